@@ -1,0 +1,131 @@
+#include "app/calc_file.h"
+
+#include <cstdint>
+#include <map>
+
+#include "common/atomic_file.h"
+#include "common/cp1252.h"
+
+namespace fa3 {
+namespace {
+
+void PutLe(std::string& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view b) : b_(b) {}
+  bool Take(size_t n, std::string_view& out) {
+    if (b_.size() - pos_ < n) return false;
+    out = b_.substr(pos_, n);
+    pos_ += n;
+    return true;
+  }
+  bool Le(int bytes, uint32_t& v) {
+    std::string_view s;
+    if (!Take(static_cast<size_t>(bytes), s)) return false;
+    v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[static_cast<size_t>(i)]);
+    return true;
+  }
+
+ private:
+  std::string_view b_;
+  size_t pos_ = 0;
+};
+
+std::string DescribeMember(const MemberSpec& m) {
+  return std::string(m.name) + " (Feld " + std::to_string(m.control) + ")";
+}
+
+}  // namespace
+
+std::string LengthPrefix(size_t length) {
+  std::string out;
+  if (length < 0xFF) {
+    PutLe(out, static_cast<uint32_t>(length), 1);
+  } else if (length < 0xFFFE) {
+    out += '\xFF';
+    PutLe(out, static_cast<uint32_t>(length), 2);
+  } else {
+    out += '\xFF';
+    PutLe(out, 0xFFFF, 2);
+    PutLe(out, static_cast<uint32_t>(length), 4);
+  }
+  return out;
+}
+
+std::variant<std::string, Unencodable> EncodeDocument(const CalcDocument& doc) {
+  std::string out;
+  for (const auto& m : doc.Class().fileOrder) {
+    if (m.kind == MemberKind::Selection) {
+      PutLe(out, static_cast<uint32_t>(doc.Selection(m.name)), 4);
+      continue;
+    }
+    const std::string& text = doc.Text(m.name);
+    const auto bytes = Utf8ToCp1252(text);
+    if (!bytes) return Unencodable{std::string(m.name), m.control, FirstUnencodable(text)};
+    out += LengthPrefix(bytes->size());
+    out += *bytes;
+  }
+  return out;
+}
+
+std::optional<std::string> DecodeDocument(std::string_view bytes, CalcDocument& doc) {
+  Reader r(bytes);
+  std::map<std::string_view, std::string> texts;
+  std::map<std::string_view, int32_t> selections;
+  const std::string truncated = "Die Datei ist unvollständig oder beschädigt: ";
+  for (const auto& m : doc.Class().fileOrder) {
+    if (m.kind == MemberKind::Selection) {
+      uint32_t v = 0;
+      if (!r.Le(4, v)) return truncated + "sie endet vor " + DescribeMember(m) + ".";
+      selections[m.name] = static_cast<int32_t>(v);
+      continue;
+    }
+    uint32_t len = 0;
+    if (!r.Le(1, len)) return truncated + "sie endet vor " + DescribeMember(m) + ".";
+    if (len == 0xFF) {
+      if (!r.Le(2, len)) return truncated + "die Länge von " + DescribeMember(m) + " fehlt.";
+      if (len == 0xFFFF) {
+        if (!r.Le(4, len)) return truncated + "die Länge von " + DescribeMember(m) + " fehlt.";
+      } else if (len == 0xFFFE) {
+        return "Die Datei enthält bei " + DescribeMember(m) +
+               " eine Textform, die Finaro nicht lesen kann.";
+      }
+    }
+    std::string_view raw;
+    if (!r.Take(len, raw))
+      return truncated + "der Text von " + DescribeMember(m) + " reicht über das Dateiende hinaus.";
+    texts[m.name] = Cp1252ToUtf8(raw);
+  }
+  for (auto& [name, text] : texts) doc.SetText(name, std::move(text));
+  for (const auto& [name, value] : selections) doc.SetSelection(name, value);
+  return std::nullopt;
+}
+
+std::string UnencodableMessage(const Unencodable& u, const std::string& label) {
+  return "Das Zeichen \"" + u.character + "\" im Feld \"" + (label.empty() ? u.member : label) +
+         "\" kann in einer Finaro Datei nicht gespeichert werden.\n"
+         "Bitte ändern Sie den Text und speichern Sie erneut.";
+}
+
+std::optional<std::string> SaveDocumentFile(const std::string& path, const CalcDocument& doc,
+                                            const FormSpec* form) {
+  auto encoded = EncodeDocument(doc);
+  if (const auto* u = std::get_if<Unencodable>(&encoded)) {
+    const ControlSpec* c = form ? form->Find(u->control) : nullptr;
+    return UnencodableMessage(*u, c ? c->label : std::string());
+  }
+  return WriteFileAtomically(path, std::get<std::string>(encoded));
+}
+
+std::optional<std::string> LoadDocumentFile(const std::string& path, CalcDocument& doc) {
+  const auto bytes = ReadWholeFile(path);
+  if (!bytes) return "Die Datei \"" + path + "\" kann nicht geöffnet werden.";
+  if (auto err = DecodeDocument(*bytes, doc)) return "\"" + path + "\": " + *err;
+  return std::nullopt;
+}
+
+}  // namespace fa3

@@ -1,0 +1,40 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "app/document.h"
+#include "common/form_spec.h"
+
+namespace fa3 {
+
+// A calculation file is the document's members in file order: texts with a
+// one-, three- or seven-byte length prefix in code page 1252, selections as
+// 32-bit little-endian numbers. No header, nothing after the last field.
+
+struct Unencodable {
+  std::string member;     // m_strNotes, ...
+  int control = 0;        // its form field
+  std::string character;  // the first character 1252 cannot hold
+};
+
+std::variant<std::string, Unencodable> EncodeDocument(const CalcDocument& doc);
+
+// Fills `doc` only when the whole file reads; otherwise returns the reason
+// and leaves the document untouched.
+std::optional<std::string> DecodeDocument(std::string_view bytes, CalcDocument& doc);
+
+// The length prefix of a text of `length` bytes.
+std::string LengthPrefix(size_t length);
+
+// Saving and opening with the messages the user sees.
+// With the form's controls, a refused character is named by its field's label.
+std::optional<std::string> SaveDocumentFile(const std::string& path, const CalcDocument& doc,
+                                            const FormSpec* form = nullptr);
+std::optional<std::string> LoadDocumentFile(const std::string& path, CalcDocument& doc);
+
+// A German message for a text that code page 1252 cannot hold.
+std::string UnencodableMessage(const Unencodable& u, const std::string& label);
+
+}  // namespace fa3

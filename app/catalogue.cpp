@@ -1,0 +1,84 @@
+#include "app/catalogue.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "calc/annuity/annuity_form.h"
+
+namespace fa3 {
+
+std::string CatalogueEntry::TemplatePart(int index) const {
+  size_t start = 0;
+  for (int k = 0; k < index; ++k) {
+    start = templateString.find('\n', start);
+    if (start == std::string_view::npos) return {};
+    ++start;
+  }
+  const size_t end = templateString.find('\n', start);
+  return std::string(templateString.substr(start, end == std::string_view::npos ? end : end - start));
+}
+
+const std::vector<CatalogueEntry>& Catalogue() {
+  static const std::vector<CatalogueEntry> entries = {
+      {"annuity", 129, "CFa3Doc", "CFa3View", 101,
+       "\nBerechnung Annuitäten- Hypothekendarlehen\nAnnuitäten- hypothekendarlehen\nFinaro Annuitätendarlehen Files (*.anu)\n.anu\nFa3.Document\nFinaro Document",
+       &MakeAnnuityForm},
+      {"credit1", 133, "CFADoc2", "CFAView2", 131,
+       "\nRatenkredit Typ1\nRatenkredit Typ1\nFinaro Ratenkredit Typ1 Files (*.ra1)\n.ra1\nFa3.Document\nFinaro Document",
+       nullptr},
+      {"credit2", 134, "CFADoc3", "CFAView3", 132,
+       "\nRatenkredit Typ2\nRatenkredit Typ2\nFinaro Ratenkredit Typ2 Files (*.ra2)\n.ra2\nFa3.Document\nFinaro Document",
+       nullptr},
+      {"credit-effective", 135, "CFADoc4", "CFAView4", 146,
+       "\nEffektivzins Ratenkredit\nEffektivzins Ratenkredit\nEffektivzins Ratenkredit Files (*.ra3)\n.ra3\nFa3.Document\nFinaro Document",
+       nullptr},
+      {"leasing", 137, "CFADoc16", "CFAView16", 181,
+       "\nLeasing\nLeasing\nLeasing Files (*.lea)\n.lea\nFa3.Document\nFinaro Document", nullptr},
+      {"stocks", 136, "CFADoc5", "CFAView5", 147,
+       "\nRendite von Aktien\nRendite von Aktien\nRendite von Aktien Files (*.rak)\n.rak\nFa3.Document\nFinaro Document",
+       nullptr},
+      {"bonds", 138, "CFADoc6", "CFAView6", 148,
+       "\nFestverzinsliche Wertpapiere\nFestverzinsliche Wertpapiere\nFestverzinsliche Wertpapiere Files (*.fwp)\n.fwp\nFa3.Document\nFinaro Document",
+       nullptr},
+      // The filter text names "*.wpv" while the files are ".wbv"; both are what users have.
+      {"variable", 141, "CFADoc8", "CFAView8", 150,
+       "\nWertpapier mit variablen Zinsen\nWertpapier mit variablen Zinsen\nWertpapier Files (*.wpv)\n.wbv\nFa3.Document\nFinaro Document",
+       nullptr},
+      {"savings-bonds", 140, "CFADoc7", "CFAView7", 149,
+       "\nBundesschatzbriefe\nBundesschatzbriefe\nBundesschatzbriefe Files (*.bsp)\n.bsp\nFa3.Document\nFinaro Document",
+       nullptr},
+      {"savings", 144, "CFADoc9", "CFAView9", 151,
+       "\nFestgeld\nFestgeld\nFestgeld (*.fgd)\n.fgd\nFa3.Document\nFinaro Document", nullptr},
+      {"life", 139, "CFADoc11", "CFAView11", 153,
+       "\nLebensversicherung\nLebensversicherung\nLebensversicherung Files (*.lv)\n.lv\nFa3.Document\nFinaro Document",
+       nullptr},
+      {"converter", 155, "CFADoc13", "CFAView13", 155, "\nWährungsrechner\nWährungsrechner\n\n\nFa5.Document\nFa5 Document",
+       nullptr},
+      {"tools", 156, "CFADoc14", "CFAView14", 156, "\nDiverse Tools\nDiverse Tools\n\n\nFa5.Document\nFa5 Document", nullptr},
+      {"solver", 115, "CEffektiv100Doc", "CEffektiv100", 207,
+       "\nEffektivzinsanalyse beliebiger Zahlungsströme \nEffektivzinssolver\n\n\nFa5.Document\nFa5 Document", nullptr},
+  };
+  return entries;
+}
+
+const CatalogueEntry* FindByKey(std::string_view key) {
+  for (const auto& e : Catalogue())
+    if (e.key == key) return &e;
+  return nullptr;
+}
+
+const CatalogueEntry* FindByFileName(std::string_view fileName) {
+  std::string lower(fileName);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const auto& e : Catalogue()) {
+    const std::string ext = e.Extension();
+    if (e.IsBuilt() && !ext.empty() && lower.size() > ext.size() && lower.ends_with(ext)) return &e;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<CalcDocument> NewDocument(const CatalogueEntry& entry) {
+  return std::make_unique<CalcDocument>(*FindDocumentClass(entry.documentClass));
+}
+
+}  // namespace fa3

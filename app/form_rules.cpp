@@ -1,0 +1,45 @@
+#include "app/form_rules.h"
+
+#include "app/shell_keys.h"
+
+namespace fa3 {
+
+void LoadInputs(Form& form, const CalcDocument& doc, const SettingsStore& store, const std::string& section,
+                std::span<const FieldBinding> fields, std::span<const ListBinding> lists) {
+  for (const auto& f : fields) {
+    std::string text = doc.Text(f.member);
+    if (text.empty()) text = store.ReadText(section, f.key);
+    if (text.empty()) text = f.firstRunDefault;
+    form.SetText(f.control, text);
+  }
+  for (const auto& l : lists) {
+    const int count = static_cast<int>(form.Entries(l.control).size());
+    int choice = doc.Selection(l.member);
+    if (choice < 0 || choice >= count) choice = store.ReadWhole(section, l.key, l.firstRunDefault);
+    form.SetSelection(l.control, choice >= 0 && choice < count ? choice : -1);
+  }
+}
+
+void ShowCurrency(Form& form, const CalcDocument& doc, const SettingsStore& store) {
+  const std::string& own = doc.Text("m_strCurrency");
+  form.SetText(kCurrencyField, own.empty() ? ActiveCurrency(store) : own);
+}
+
+void StoreCalculation(Form& form, CalcDocument& doc, SettingsStore& store, const std::string& section,
+                      std::span<const FieldBinding> fields, std::span<const std::string> convertedTexts,
+                      std::span<const ListBinding> lists) {
+  for (size_t i = 0; i < fields.size(); ++i) store.WriteText(section, fields[i].key, convertedTexts[i]);
+  for (const auto& l : lists) store.WriteWhole(section, l.key, form.Selection(l.control));
+  for (size_t i = 0; i < fields.size(); ++i) doc.SetText(fields[i].member, convertedTexts[i]);
+  for (const auto& l : lists) doc.SetSelection(l.member, form.Selection(l.control));
+  doc.SetText("m_strCurrency", form.Text(kCurrencyField));
+  doc.SetText("m_strNotes", form.Text(kNotesField));
+  doc.SetModified(true);
+}
+
+void CopyNotes(Form& form, CalcDocument& doc) {
+  doc.SetText("m_strNotes", form.Text(kNotesField));
+  doc.SetModified(true);
+}
+
+}  // namespace fa3

@@ -1,0 +1,49 @@
+#pragma once
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/document.h"
+#include "app/settings_store.h"
+#include "common/form.h"
+
+namespace fa3 {
+
+inline constexpr int kCurrencyField = 1010;
+inline constexpr int kNotesField = 1015;
+
+// An input field of a calculator: its control, document member, key in the
+// calculator's settings section and first-run default.
+struct FieldBinding {
+  int control;
+  const char* member;
+  const char* key;
+  const char* firstRunDefault;
+};
+
+// A drop-down list: its control, selection member, whole-number key and default.
+struct ListBinding {
+  int control;
+  const char* member;
+  const char* key;
+  int firstRunDefault;
+};
+
+// Opening a form: document text, else the stored key, else the default;
+// lists apply a document choice only when it names one of their entries.
+void LoadInputs(Form& form, const CalcDocument& doc, const SettingsStore& store, const std::string& section,
+                std::span<const FieldBinding> fields, std::span<const ListBinding> lists = {});
+
+// The currency field shows the document's currency, else the active one.
+void ShowCurrency(Form& form, const CalcDocument& doc, const SettingsStore& store);
+
+// End of a calculation: the converted texts and choices go to the settings
+// and, with currency and notes, into the document, which becomes modified.
+void StoreCalculation(Form& form, CalcDocument& doc, SettingsStore& store, const std::string& section,
+                      std::span<const FieldBinding> fields, std::span<const std::string> convertedTexts,
+                      std::span<const ListBinding> lists = {});
+
+// An edit of the notes field goes straight into the document.
+void CopyNotes(Form& form, CalcDocument& doc);
+
+}  // namespace fa3

@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace fa3 {
+
+// The per-user store: section, then key, to a text or a whole number.
+// Reading a missing key gives the caller's default; writes take effect at once.
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual std::string ReadText(const std::string& section, const std::string& key,
+                               const std::string& fallback = {}) const = 0;
+  virtual void WriteText(const std::string& section, const std::string& key, const std::string& value) = 0;
+  virtual int32_t ReadWhole(const std::string& section, const std::string& key, int32_t fallback) const = 0;
+  virtual void WriteWhole(const std::string& section, const std::string& key, int32_t value) = 0;
+};
+
+// In memory, for tests and the headless driver.
+class MemorySettingsStore : public SettingsStore {
+ public:
+  std::string ReadText(const std::string& section, const std::string& key,
+                       const std::string& fallback = {}) const override;
+  void WriteText(const std::string& section, const std::string& key, const std::string& value) override;
+  int32_t ReadWhole(const std::string& section, const std::string& key, int32_t fallback) const override;
+  void WriteWhole(const std::string& section, const std::string& key, int32_t value) override;
+
+  using Values = std::map<std::pair<std::string, std::string>, std::string>;
+  const Values& All() const { return values_; }
+
+ private:
+  Values values_;
+};
+
+// Passes everything to another store and remembers what was written, in
+// section and key order (the headless driver lists it).
+class RecordingSettingsStore : public SettingsStore {
+ public:
+  explicit RecordingSettingsStore(SettingsStore& inner) : inner_(inner) {}
+  std::string ReadText(const std::string& section, const std::string& key,
+                       const std::string& fallback = {}) const override {
+    return inner_.ReadText(section, key, fallback);
+  }
+  void WriteText(const std::string& section, const std::string& key, const std::string& value) override {
+    inner_.WriteText(section, key, value);
+    written_[section][key] = value;
+  }
+  int32_t ReadWhole(const std::string& section, const std::string& key, int32_t fallback) const override {
+    return inner_.ReadWhole(section, key, fallback);
+  }
+  void WriteWhole(const std::string& section, const std::string& key, int32_t value) override {
+    inner_.WriteWhole(section, key, value);
+    written_[section][key] = std::to_string(value);
+  }
+  const std::map<std::string, std::map<std::string, std::string>>& Written() const { return written_; }
+
+ private:
+  SettingsStore& inner_;
+  std::map<std::string, std::map<std::string, std::string>> written_;
+};
+
+}  // namespace fa3

@@ -1,0 +1,232 @@
+// The annuity mortgage loan calculator as the user sees it.
+#include "calc/annuity/annuity_form.h"
+
+#include <array>
+#include <map>
+
+#include "app/form_rules.h"
+#include "app/help_pane.h"
+#include "calc/annuity/annuity_engine.h"
+#include "common/input_check.h"
+#include "common/number_text.h"
+#include "common/report_frame.h"
+
+namespace fa3 {
+namespace {
+
+using namespace annuity_ids;
+using K = ControlKind;
+
+ControlSpec Input(int id, const char* label, int y, unsigned extra = 0) {
+  return {id, K::Edit, label, {105, y, 110, 12}, kRightAligned | extra, {10, y + 2, 90, 10}};
+}
+ControlSpec Shown(int id, K kind, const char* label, int y, unsigned flags) {
+  return {id, kind, label, {105, y, 110, 12}, flags, {10, y + 2, 90, 10}};
+}
+ControlSpec Button(int id, const char* caption, int y, unsigned flags = 0) {
+  return {id, K::Button, caption, {250, y, 110, 20}, flags, {}};
+}
+ControlSpec HelpButton(int id, int x, int y) { return {id, K::Button, "?", {x, y, 15, 10}, kFlat, {}}; }
+
+FormSpec MakeSpec() {
+  FormSpec s{"annuity", "Berechnung Annuitäten- Hypothekendarlehen", 101, 531, 246, {}};
+  s.controls = {
+      Input(kVolume, "Kreditvolumen", 5),
+      Input(kPayoutRate, "Auszahlungskurs in %", 20),
+      Input(kNominalRate, "Jahresnominalzins in %", 35),
+      Input(kTerm, "Laufzeit in Jahren", 50, kDigitsOnly),
+      Input(kRepayment, "Tilgung anfänglich in %", 65),
+      Shown(kPaymentMode, K::Static, "Zahlweise", 80, kReadOnly),
+      Shown(kCurrency, K::Static, "Währung", 95, kReadOnly | kRightAligned),
+      Shown(kRate, K::Result, "Rate", 125, kReadOnly | kBorder | kRightAligned),
+      Shown(kResidual, K::Result, "Restschuld", 140, kReadOnly | kBorder | kRightAligned),
+      Shown(kEffective, K::Result, "Effektivverzinsung", 155, kReadOnly | kBorder | kRightAligned),
+      {kPlausibility, K::Result, "Plausibilität:", {105, 172, 225, 20}, kReadOnly | kBorder | kMultiLine | kVScroll, {10, 174, 90, 10}},
+      {kNotes, K::Edit, "Anmerkungen:", {105, 195, 225, 45}, kMultiLine | kVScroll | kWantReturn, {10, 197, 90, 10}},
+      HelpButton(kHelpVolume, 220, 5),
+      HelpButton(kHelpPayoutRate, 220, 20),
+      HelpButton(kHelpNominalRate, 220, 35),
+      HelpButton(kHelpTerm, 220, 50),
+      HelpButton(kHelpRepayment, 220, 65),
+      HelpButton(kHelpNotes, 335, 195),
+      Button(kCalculate, "Berechnung", 5, kDefaultButton),
+      Button(kSchedule, "Zahlungsverlauf ansehen\ndrucken", 30, kMultiLine),
+      Button(kStatistics, "Statistik ansehen", 55),
+      Button(kPrintReport, "Kurzbericht drucken", 80),
+      Button(kSpecialRepayments, "Sondertilgungen berücksichtigen\nDaten exportieren (Excel)", 105, kMultiLine),
+      Button(kTuning, "Tuning vorgegebener Annuität", 130),
+      {kHelpPane, K::Browser, "", {370, 5, 150, 235}, 0, {}},
+  };
+  return s;
+}
+
+constexpr std::array<FieldBinding, 5> kFields = {{
+    {kVolume, "m_strVolume", "kreditbetrag", "250000"},
+    {kPayoutRate, "m_strPayoutRate", "auszahlungskurs", "90.0"},
+    {kNominalRate, "m_strNominalRate", "jnominal", "5.25"},
+    {kTerm, "m_strTerm", "fschreibung", "10"},
+    {kRepayment, "m_strRepayment", "atilgung", "2.0"},
+}};
+constexpr std::array<int, 5> kCheckOrder = {kVolume, kPayoutRate, kNominalRate, kTerm, kRepayment};
+
+int FieldOf(AnnuityInput input) {
+  switch (input) {
+    case AnnuityInput::Volume: return kVolume;
+    case AnnuityInput::PayoutRate: return kPayoutRate;
+    case AnnuityInput::NominalRate: return kNominalRate;
+    case AnnuityInput::Term: return kTerm;
+    case AnnuityInput::Repayment: return kRepayment;
+  }
+  return kVolume;
+}
+
+const std::map<int, std::string>& HelpTexts() {
+  static const std::map<int, std::string> texts = {
+      {kHelpVolume,
+       "Annuitätendarlehen müssen nicht zwangsläufig\n"
+       "zu 100 % ausgezahlt werden. Tragen Sie hier\n"
+       "bitte den Brutto - Kreditbetrag ein.\n\n"},
+      {kHelpPayoutRate,
+       "Annuitätendarlehen müssen nicht zwangsläufig\n"
+       "zu 100 % ausgezahlt werden. Tragen Sie hier\n"
+       "bitte den Kurs ein, zu dem der Kredit ausgezahlt\n"
+       "werden soll. Dieser Wert sollte in der Regel\n"
+       "zwischen 90 und 100 % liegen.\n\n"},
+      {kHelpNominalRate,
+       "Tragen Sie hier bitte den Nominalzins des\n"
+       "Kredites ein. Der Nominalzins wird vom\n"
+       "Kreditgeber vorgegeben und richtet sich nach\n"
+       "der Marktlage.\n\n"
+       "Bitte verwechseln Sie den Nominalzins nicht mit\n"
+       "dem Effektivzins (siehe Finaro Handbuch).\n"
+       "\n\n"},
+      {kHelpTerm,
+       "Tragen Sie hier bitte die Laufzeit des\n"
+       "Darlehens ein.\n"
+       "Typischer Weise sind dies ganze Jahre.\n"
+       "Unterjährige Laufzeiten (Beispiel 9.5 Jahre)\n"
+       "werden nicht berücksichtig!\n"
+       "\n\n"},
+      {kHelpRepayment,
+       "Tragen Sie hier bitte anfängliche Tilgung\n"
+       "in % des Darlehens ein.\n"
+       "Die Tilgung sollte zwischen 1 und 5 % liegen\n"
+       "\n\n"},
+      {kHelpNotes,
+       "Sie können zu jeder Berechnung von Annuitäten-\n"
+       "hypotheken Darlehen persönliche Bemerkungen eingeben.\n\n"
+       "Dies Bemerkungen bleiben dann erhalten, wenn Sie die\n"
+       "Berechnung abspeichern (Datei speichern).\n"
+       "\n\n"},
+  };
+  return texts;
+}
+
+class AnnuityForm : public FormLogic {
+ public:
+  const FormSpec& Spec() const override { return AnnuityFormSpec(); }
+
+  void OnOpen(Form& form) override {
+    NavigateHelpPane(form, kHelpPane, "\\htmlframes\\a.htm");
+    CalcDocument& doc = *form.Document();
+    ShowCurrency(form, doc, form.Settings());
+    form.SetText(kPaymentMode, "monatlich");
+    form.SetText(kNotes, doc.Text("m_strNotes"));
+    LoadInputs(form, doc, form.Settings(), kAnnuitySection, kFields);
+    // These open windows of their own, which come with a later version.
+    for (const int id : {kSchedule, kStatistics, kSpecialRepayments, kTuning}) form.SetEnabled(id, false);
+  }
+
+  void OnCommand(Form& form, int id) override {
+    if (id == kCalculate) {
+      Calculate(form);
+    } else if (id == kPrintReport) {
+      OnPrint(form, PrintMode::Dialog);
+    } else if (const auto it = HelpTexts().find(id); it != HelpTexts().end()) {
+      form.Message(it->second);
+    }
+  }
+
+  void OnTextChanged(Form& form, int id) override {
+    if (id == kNotes) CopyNotes(form, *form.Document());
+  }
+
+  bool OnPrint(Form& form, PrintMode mode) override {
+    if (mode != PrintMode::Direct) Calculate(form);
+    PrintJob job;
+    job.title = form.Spec().title;
+    job.drawPage = [this, &form](Canvas& canvas, int, int width, int height) {
+      Calculate(form);
+      DrawShortReport(canvas, width, height, Report(form), ShortDateToday());
+    };
+    form.Print(job, mode);
+    return true;
+  }
+
+ private:
+  static void Calculate(Form& form) {
+    const auto texts = ReadCheckedFields(form, CheckKind::MessageBox, kCheckOrder);
+    AnnuityInputs in;
+    in.volume = LenientDecimal(texts[0]);
+    in.payoutRate = LenientDecimal(texts[1]);
+    in.nominalRate = LenientDecimal(texts[2]);
+    in.term = LenientWhole(texts[3]);
+    in.repayment = LenientDecimal(texts[4]);
+
+    const AnnuityResults res = CalculateAnnuity(in);
+    form.SetText(kPlausibility, res.verdict);
+    if (res.replacement) form.SetText(FieldOf(res.replacement->input), res.replacement->fieldText);
+    form.SetText(kRate, FormatResult("%6.2f", res.monthlyRate));
+    form.SetText(kResidual, FormatResult("%6.2f", res.residualDebt));
+    form.SetText(kEffective, res.effectiveRateFound ? FormatResult("%.2f", res.effectiveRate) : "--");
+
+    SettingsStore& store = form.Settings();
+    StoreCalculation(form, *form.Document(), store, kAnnuitySection, kFields, texts);
+    store.WriteText(kAnnuitySection, "rate", FormatResult("%6.10f", res.monthlyRate));
+    store.WriteText(kAnnuitySection, "restschuld", FormatResult("%6.2f", res.residualDebt));
+    store.WriteText(kAnnuitySection, "ezins", FormatResult("%.2f", res.effectiveRate));
+  }
+
+  static ShortReport Report(Form& form) {
+    ShortReport r;
+    r.title = "Konditionen eines Annuitäten- hypothekenkredites";
+    r.dashLine = std::string(48, '-');
+    r.firstBlock = {{"Kreditvolumen:", form.Text(kVolume)},
+                    {"Auszahlungskurs in %:", form.Text(kPayoutRate)},
+                    {"Jahresnominalzins in %:", form.Text(kNominalRate)},
+                    {"Laufzeit in Jahren:", form.Text(kTerm)},
+                    {"Tilgung anfänglich in %:", form.Text(kRepayment)}};
+    r.secondBlock = {{"Monatliche Rate:", form.Text(kRate)},
+                     {"Restschuld:", form.Text(kResidual)},
+                     {"Effektivverzinsung in %:", form.Text(kEffective)}};
+    r.currency = form.Text(kCurrency);
+    r.secondAt = ShortReport::SecondAt::Third;
+    r.basisAt = ShortReport::BasisAt::Half;
+    r.basis = {"Grundlage der Kreditanalyse:",
+               "",
+               "Das Kreditvolumen wird in Brutto angegeben, der",
+               "auszuzahlende Netto Kreditbetrag ist abhängig",
+               "vom Auszahlungskurs.",
+               "",
+               "Die Raten (Annuität) sind monatlich zu zahlen.",
+               "",
+               "Zins und Tilgungsverrechnung wird monatlich durchgeführt.",
+               "",
+               "Zahlweise der Raten nachschüssig.",
+               "",
+               "Effektivzinsberechnung nach deutscher Preisangabenverordnung.",
+               ""};
+    return r;
+  }
+};
+
+}  // namespace
+
+const FormSpec& AnnuityFormSpec() {
+  static const FormSpec spec = MakeSpec();
+  return spec;
+}
+
+std::unique_ptr<FormLogic> MakeAnnuityForm() { return std::make_unique<AnnuityForm>(); }
+
+}  // namespace fa3

@@ -1,0 +1,141 @@
+#include "common/number_text.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "common/cp1252.h"
+
+namespace fa3 {
+
+bool ContainsForbidden(std::string_view text, std::string_view set) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const char32_t c = NextCodePoint(text, pos);
+    size_t sp = 0;
+    while (sp < set.size())
+      if (NextCodePoint(set, sp) == c) return true;
+  }
+  return false;
+}
+
+std::string CommaToPoint(std::string_view text) {
+  std::string out(text);
+  if (const auto p = out.find(','); p != std::string::npos) out[p] = '.';
+  return out;
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Skips white space and an optional sign; returns whether it was negative.
+bool SkipToNumber(std::string_view t, size_t& p) {
+  while (p < t.size() && IsBlank(t[p])) ++p;
+  bool negative = false;
+  if (p < t.size() && (t[p] == '+' || t[p] == '-')) negative = t[p++] == '-';
+  return negative;
+}
+
+}  // namespace
+
+double LenientDecimal(std::string_view t) {
+  size_t p = 0;
+  const bool negative = SkipToNumber(t, p);
+  const size_t start = p;
+  size_t digits = 0;
+  while (p < t.size() && IsDigit(t[p])) ++p, ++digits;
+  if (p < t.size() && t[p] == '.') {
+    ++p;
+    while (p < t.size() && IsDigit(t[p])) ++p, ++digits;
+  }
+  if (digits == 0) return 0.0;
+  if (p < t.size() && (t[p] == 'e' || t[p] == 'E')) {
+    size_t e = p + 1;
+    if (e < t.size() && (t[e] == '+' || t[e] == '-')) ++e;
+    if (e < t.size() && IsDigit(t[e])) {
+      while (e < t.size() && IsDigit(t[e])) ++e;
+      p = e;
+    }
+  }
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(t.data() + start, t.data() + p, value);
+  if (ec == std::errc::result_out_of_range) {
+    // Huge exponents saturate, tiny ones vanish; no inf or nan leaves here.
+    const auto epos = t.substr(start, p - start).find_first_of("eE");
+    const bool tiny = epos != std::string_view::npos && t[start + epos + 1] == '-';
+    value = tiny ? 0.0 : std::numeric_limits<double>::max();
+  }
+  (void)end;
+  return negative ? -value : value;
+}
+
+int32_t LenientWhole(std::string_view t) {
+  size_t p = 0;
+  const bool negative = SkipToNumber(t, p);
+  int64_t value = 0;
+  bool any = false;
+  while (p < t.size() && IsDigit(t[p])) {
+    any = true;
+    if (value <= int64_t{1} << 32) value = value * 10 + (t[p] - '0');
+    ++p;
+  }
+  if (!any) return 0;
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
+
+double ToDecimal(std::string_view text) { return LenientDecimal(CommaToPoint(text)); }
+int32_t ToWhole(std::string_view text) { return LenientWhole(CommaToPoint(text)); }
+
+std::string FormatResult(std::string_view format, double value) {
+  const auto pct = format.find('%');
+  if (pct == std::string_view::npos) return std::string(format);
+  size_t p = pct + 1;
+  bool zeroPad = false, leftAlign = false;
+  while (p < format.size() && (format[p] == '0' || format[p] == '-')) {
+    (format[p] == '0' ? zeroPad : leftAlign) = true;
+    ++p;
+  }
+  int width = 0;
+  while (p < format.size() && IsDigit(format[p])) width = width * 10 + (format[p++] - '0');
+  int precision = 6;
+  if (p < format.size() && format[p] == '.') {
+    ++p;
+    precision = 0;
+    while (p < format.size() && IsDigit(format[p])) precision = precision * 10 + (format[p++] - '0');
+  }
+  const char conv = p < format.size() ? format[p] : 'f';
+
+  char buf[400];
+  std::to_chars_result r{};
+  if (conv == 'd') {
+    // A whole-number field shows the value cut toward zero, saturated.
+    const double clamped = std::isnan(value) ? 0.0 : std::trunc(value);
+    const auto whole = static_cast<int64_t>(std::fmin(std::fmax(clamped, -9.2e18), 9.2e18));
+    r = std::to_chars(buf, buf + sizeof buf, whole);
+  } else {
+    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
+    if (r.ec != std::errc()) r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision);
+  }
+  std::string number(buf, r.ptr);
+  if (static_cast<int>(number.size()) < width) {
+    const size_t fill = static_cast<size_t>(width) - number.size();
+    if (leftAlign)
+      number.append(fill, ' ');
+    else if (zeroPad && std::isfinite(value))
+      number.insert(number[0] == '-' ? 1 : 0, fill, '0');
+    else
+      number.insert(0, fill, ' ');
+  }
+  std::string out(format.substr(0, pct));
+  out += number;
+  if (p < format.size()) out += format.substr(p + 1);
+  return out;
+}
+
+}  // namespace fa3

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fa3 {
+
+// The two sets of characters that a field must not hold (UTF-8 literals,
+// compared character by character, never byte by byte). Set A lists "J"
+// twice and lacks the capital "Q" -- kept so, since users' inputs rely on
+// the established behaviour.
+inline constexpr std::string_view kForbiddenSetA =
+    "äöüÄÜÖ abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPJRSTUVWXYZ!§$%&/()=?*+'#_-:;><|@°^`´/*-+€µ";
+inline constexpr std::string_view kForbiddenSetB =
+    "abcdefghijklmnopqrstuvwxyz"
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+    "äüöÄÜÖ@ß!§$%&/()=?`´*+~'#-_><|^°}][{";
+
+bool ContainsForbidden(std::string_view text, std::string_view set);
+
+// The first comma becomes a full stop; further commas stay.
+std::string CommaToPoint(std::string_view text);
+
+// Lenient conversions: leading white space, optional sign, the longest
+// numeric prefix; the rest is ignored and no prefix gives 0. Independent of
+// the process locale. Overflow saturates instead of giving inf.
+double LenientDecimal(std::string_view text);
+int32_t LenientWhole(std::string_view text);
+
+// Decimal-comma conversion followed by the lenient conversion.
+double ToDecimal(std::string_view text);
+int32_t ToWhole(std::string_view text);
+
+// printf-style formatting of one number ("%6.2f", "ca. %6.4f", "%d", ...)
+// with a full stop as decimal separator, whatever the locale.
+std::string FormatResult(std::string_view format, double value);
+
+}  // namespace fa3

@@ -1,0 +1,76 @@
+#include "common/report_frame.h"
+
+#include <ctime>
+
+#include "common/product.h"
+
+namespace fa3 {
+
+ReportFrame::ReportFrame(int w, int h, ShortReport::SecondAt second, ShortReport::BasisAt basis)
+    : width(w),
+      height(h),
+      step(h / 60),
+      bodyHeight(step - 2),
+      footerHeight(bodyHeight * 9 / 10),
+      valueX(w / 2),
+      titleY(h / 10),
+      firstY(h / 6),
+      secondY(second == ShortReport::SecondAt::Third ? h / 3 : h / 2),
+      basisY(basis == ShortReport::BasisAt::Half ? h / 2 : 3 * h / 5),
+      footerY(5 * h / 6 + step) {}
+
+void DrawShortReport(Canvas& canvas, int width, int height, const ShortReport& report, const std::string& printDate) {
+  const ReportFrame f(width, height, report.secondAt, report.basisAt);
+  const int x = ReportFrame::kLabelX;
+  canvas.SetFont({kReportFace, f.bodyHeight, false});
+
+  canvas.SetTextColor(kBlue);
+  canvas.Text(x, f.titleY, report.title);
+  canvas.Text(x, f.titleY + f.step, report.dashLine);
+  canvas.SetTextColor(kBlack);
+
+  int y = f.firstY;
+  for (const auto& [label, value] : report.firstBlock) canvas.Text(x, y, label), y += f.step;
+  y = f.firstY;
+  for (const auto& [label, value] : report.firstBlock) canvas.Text(f.valueX, y, value), y += f.step;
+  // Years 1 to 10 left, 11 to 20 right, below the first lines.
+  const int tableY = f.firstY + static_cast<int>(report.firstBlock.size()) * f.step;
+  for (size_t k = 0; k < report.yearTable.size(); ++k) {
+    const bool right = k >= 10;
+    const int rowY = tableY + static_cast<int>(k % 10) * f.step;
+    canvas.Text(right ? f.valueX : x, rowY, report.yearTable[k].first);
+    canvas.Text(right ? 3 * width / 4 : width / 3, rowY, report.yearTable[k].second);
+  }
+
+  auto second = report.secondBlock;
+  second.emplace_back("Währung:", report.currency);
+  y = f.secondY;
+  for (const auto& [label, value] : second) canvas.Text(x, y, label), y += f.step;
+  y = f.secondY;
+  for (const auto& [label, value] : second) canvas.Text(f.valueX, y, value), y += f.step;
+
+  y = f.basisY;
+  for (const auto& line : report.basis) {
+    if (!line.empty()) canvas.Text(x, y, line);
+    y += f.step;
+  }
+  canvas.Text(x, y, kDisclaimer1);
+  canvas.Text(x, y + f.step, kDisclaimer2);
+
+  canvas.SetFont({kReportFace, f.footerHeight, true});
+  canvas.Text(x, f.footerY, product::kVersionLine);
+  canvas.Text(x, f.footerY + f.step, product::kWebAddress);
+  canvas.Text(x, f.footerY + 2 * f.step, product::kSupportEmail);
+  canvas.Text(x, f.footerY + 5 * f.step, printDate);
+}
+
+std::string ShortDateToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%m/%d/%y", &local);
+  return buf;
+}
+
+}  // namespace fa3
