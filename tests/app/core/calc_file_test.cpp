@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "app/calc_file.h"
+#include "common/atomic_file.h"
+
+namespace fa3 {
+namespace {
+
+std::string Bytes(std::initializer_list<int> b) {
+  std::string s;
+  for (const int v : b) s += static_cast<char>(v);
+  return s;
+}
+
+std::string Encode(const CalcDocument& doc) { return std::get<std::string>(EncodeDocument(doc)); }
+
+TEST(CalcFile, NewAnnuityDocumentIsSevenEmptyTexts) {
+  const CalcDocument doc(*FindDocumentClass("CFa3Doc"));
+  EXPECT_EQ(Encode(doc), std::string(7, '\0'));
+}
+
+TEST(CalcFile, ByteExamples) {
+  CalcDocument doc(*FindDocumentClass("CFa3Doc"));
+  doc.SetText("m_strTerm", "36");
+  doc.SetText("m_strVolume", "12.5");
+  EXPECT_EQ(Encode(doc), Bytes({4, '1', '2', '.', '5', 0, 0, 2, '3', '6', 0, 0, 0}));
+
+  CalcDocument bonds(*FindDocumentClass("CFADoc7"));
+  bonds.SetSelection("m_nBondType", 2);
+  EXPECT_EQ(Encode(bonds).substr(8, 4), Bytes({2, 0, 0, 0}));
+  EXPECT_EQ(Encode(CalcDocument(*FindDocumentClass("CFADoc7"))).substr(8, 4), Bytes({0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+struct PrefixCase {
+  size_t length;
+  std::string prefix;
+};
+
+TEST(CalcFile, LengthPrefixForms) {
+  const PrefixCase cases[] = {
+      {0, Bytes({0})},
+      {254, Bytes({0xFE})},
+      {255, Bytes({0xFF, 0xFF, 0x00})},
+      {65533, Bytes({0xFF, 0xFD, 0xFF})},
+      {65534, Bytes({0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00})},
+      {70000, Bytes({0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00})},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LengthPrefix(c.length), c.prefix) << c.length;
+    // Every form reads back.
+    CalcDocument doc(*FindDocumentClass("CFADoc2"));
+    doc.SetText("m_strNotes", std::string(c.length, 'x'));
+    CalcDocument back(*FindDocumentClass("CFADoc2"));
+    ASSERT_FALSE(DecodeDocument(Encode(doc), back)) << c.length;
+    EXPECT_EQ(back.Text("m_strNotes").size(), c.length);
+  }
+}
+
+TEST(CalcFile, EveryDocumentClassRoundTrips) {
+  std::mt19937 rng(7);
+  const std::vector<std::string> samples = {"", "250000", "12.5", "Straße € „x“", std::string(300, 'a'),
+                                            "Zeile 1\r\nZeile 2"};
+  for (const auto& cls : AllDocumentClasses()) {
+    CalcDocument doc(cls);
+    for (const auto& m : doc.Members()) {
+      if (m.kind == MemberKind::Text) doc.SetText(m.name, samples[rng() % samples.size()]);
+      else doc.SetSelection(m.name, static_cast<int32_t>(rng() % 3) - 1);
+    }
+    CalcDocument back(cls);
+    ASSERT_FALSE(DecodeDocument(Encode(doc), back)) << cls.name;
+    for (const auto& m : doc.Members()) {
+      if (m.kind == MemberKind::Text) EXPECT_EQ(back.Text(m.name), doc.Text(m.name)) << cls.name << m.name;
+      else EXPECT_EQ(back.Selection(m.name), doc.Selection(m.name)) << cls.name << m.name;
+    }
+    if (!doc.HasMembers()) {
+      EXPECT_EQ(Encode(doc), "");
+    }
+  }
+}
+
+TEST(CalcFile, VariableSecuritiesCarryTheTwelfthYearTwiceAndReadTheSecond) {
+  const DocumentClass& cls = *FindDocumentClass("CFADoc8");
+  ASSERT_EQ(cls.fileOrder.size(), 25u);
+  EXPECT_EQ(cls.fileOrder[13].name, "m_strYear12");
+  EXPECT_EQ(cls.fileOrder[14].name, "m_strYear12");
+  std::string file = Bytes({0}) + Bytes({0, 0, 0, 0});
+  for (int k = 0; k < 11; ++k) file += Bytes({0});
+  file += Bytes({1, '5'}) + Bytes({1, '7'});
+  for (int k = 0; k < 10; ++k) file += Bytes({0});
+  CalcDocument doc(cls);
+  ASSERT_FALSE(DecodeDocument(file, doc));
+  EXPECT_EQ(doc.Text("m_strYear12"), "7");
+  EXPECT_EQ(doc.Selection("m_nInvestmentType"), 0);
+  EXPECT_EQ(Encode(doc), std::string(file).replace(16, 2, Bytes({1, '7'})));
+}
+
+TEST(CalcFile, MalformedFilesAreRefusedWholeAndLeaveTheDocumentAlone) {
+  const std::string good = Bytes({2, '3', '6', 0, 0, 0, 0, 0, 0});
+  const std::string bad[] = {
+      "",                                              // nothing at all
+      good.substr(0, 8),                               // ends before the last field
+      Bytes({5, 'a', 'b'}),                            // text runs past the end
+      Bytes({0xFF, 0x10}),                             // cut inside a long prefix
+      Bytes({0xFF, 0xFF, 0xFF, 0x10, 0, 0}),           // cut inside the 32-bit length
+      Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),  // 2 GiB claimed
+      Bytes({0xFF, 0xFE, 0xFF, 0x02, 'a', 'b', 0, 0, 0, 0, 0, 0}),  // a prefix form we do not read
+  };
+  for (const auto& bytes : bad) {
+    CalcDocument doc(*FindDocumentClass("CFa3Doc"));
+    doc.SetText("m_strVolume", "before");
+    const auto err = DecodeDocument(bytes, doc);
+    ASSERT_TRUE(err) << bytes.size();
+    EXPECT_FALSE(err->empty());
+    EXPECT_EQ(doc.Text("m_strVolume"), "before");
+    EXPECT_EQ(doc.Text("m_strTerm"), "");
+  }
+  CalcDocument doc(*FindDocumentClass("CFa3Doc"));
+  EXPECT_FALSE(DecodeDocument(good, doc));
+  EXPECT_EQ(doc.Text("m_strVolume"), "36");
+}
+
+TEST(CalcFile, UnencodableCharacterNamesItsFieldAndKeepsThePreviousFile) {
+  const auto dir = std::filesystem::temp_directory_path() / "fa3_calc_file_test";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "kredit.anu").string();
+  CalcDocument doc(*FindDocumentClass("CFa3Doc"));
+  doc.SetText("m_strVolume", "1000");
+  ASSERT_FALSE(SaveDocumentFile(path, doc));
+  const auto before = ReadWholeFile(path);
+
+  doc.SetText("m_strNotes", "Notiz ₿");
+  FormSpec spec;
+  spec.controls = {{1015, ControlKind::Edit, "Anmerkungen:", {}, 0, {}}};
+  const auto err = SaveDocumentFile(path, doc, &spec);
+  ASSERT_TRUE(err);
+  EXPECT_NE(err->find("₿"), std::string::npos);
+  EXPECT_NE(err->find("Anmerkungen:"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(path), before);
+
+  // A save into a folder that does not exist fails with a reason and writes nothing.
+  EXPECT_TRUE(SaveDocumentFile((dir / "fehlt" / "x.anu").string(), CalcDocument(*FindDocumentClass("CFa3Doc"))));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace fa3

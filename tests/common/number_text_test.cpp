@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <string>
+
+#include "common/number_text.h"
+
+namespace fa3 {
+namespace {
+
+TEST(ForbiddenSets, LiteralsHaveTheirKnownShape) {
+  // 91 characters in set A (J twice, no capital Q), 88 in set B.
+  auto count = [](std::string_view s) {
+    size_t n = 0;
+    for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+  };
+  EXPECT_EQ(count(kForbiddenSetA), 91u);
+  EXPECT_EQ(count(kForbiddenSetB), 88u);
+}
+
+struct CheckCase {
+  const char* text;
+  bool inA;
+  bool inB;
+};
+
+TEST(ForbiddenSets, CharactersOfEachSet) {
+  const CheckCase cases[] = {
+      {"12,5", false, false},     {"1.234,56", false, false}, {"-5", true, true},
+      {" 5", true, false},        {"1e3", true, true},        {"12Q", false, true},
+      {"5ß", false, true},        {"5€", true, false},        {"", false, false},
+      {"5~", false, true},        {"5[", false, true},        {"5\t", false, false},
+      {"5:", true, false},        {"5µ", true, false},        {"Ä", true, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ContainsForbidden(c.text, kForbiddenSetA), c.inA) << c.text;
+    EXPECT_EQ(ContainsForbidden(c.text, kForbiddenSetB), c.inB) << c.text;
+  }
+}
+
+struct ParseCase {
+  const char* text;
+  double decimal;
+  int whole;
+};
+
+TEST(Conversion, LenientAfterFirstComma) {
+  const ParseCase cases[] = {
+      {"12,5", 12.5, 12},         {"1.234,56", 1.234, 1},   {"1,5,7", 1.5, 1},
+      {"-5", -5.0, -5},           {" 5", 5.0, 5},           {"1e3", 1000.0, 1},
+      {"12Q", 12.0, 12},          {"5ß", 5.0, 5},           {"", 0.0, 0},
+      {"abc", 0.0, 0},            {"36.9", 36.9, 36},       {".5", 0.5, 0},
+      {"1e", 1.0, 1},             {"1e+", 1.0, 1},          {"2E-2", 0.02, 2},
+      {"inf", 0.0, 0},            {"nan", 0.0, 0},          {"0x10", 0.0, 0},
+      {"+7", 7.0, 7},             {"250000,50", 250000.5, 250000},
+      {"99999999999", 99999999999.0, 2147483647},             {"-99999999999", -99999999999.0, -2147483647 - 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(ToDecimal(c.text), c.decimal) << c.text;
+    EXPECT_EQ(ToWhole(c.text), c.whole) << c.text;
+  }
+  EXPECT_EQ(CommaToPoint("1,5,7"), "1.5,7");
+}
+
+TEST(Conversion, OverflowSaturatesInsteadOfInfinity) {
+  EXPECT_GT(ToDecimal("1e999"), 1e300);
+  EXPECT_TRUE(std::isfinite(ToDecimal("1e999")));
+  EXPECT_EQ(ToDecimal("1e-999"), 0.0);
+}
+
+struct FormatCase {
+  const char* format;
+  double value;
+  const char* text;
+};
+
+TEST(FormatResult, PrintfStyleWithFullStop) {
+  const FormatCase cases[] = {
+      {"%.2f", 1510.4166666667, "1510.42"},   {"%0.2f", 7.005, "7.00"},        {"%01.2f", 2.0, "2.00"},
+      {"%6.2f", 1.5, "  1.50"},               {"%6.2f Jahre", 24.58333, " 24.58 Jahre"},
+      {"%0.3f", 1000.0, "1000.000"},          {"%6.6f", 0.5, "0.500000"},      {"%6.10f", 1510.4166666666667, "1510.4166666667"},
+      {"ca. %6.4f", 24.583333, "ca. 24.5833"}, {"%d", 36.9, "36"},              {"%6.2f", -121138.8951, "-121138.90"},
+      {"%.2f", 0.125, "0.12"},                {"%.2f", 0.375, "0.38"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatResult(c.format, c.value), c.text) << c.format;
+}
+
+TEST(FormatResult, SameUnderGermanLocale) {
+  const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+  if (!german) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  EXPECT_EQ(FormatResult("%6.2f", 1510.4166), "1510.42");
+  EXPECT_DOUBLE_EQ(ToDecimal("12.5"), 12.5);
+  EXPECT_DOUBLE_EQ(ToDecimal("12,5"), 12.5);
+  std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace
+}  // namespace fa3

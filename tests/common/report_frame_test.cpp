@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "common/recording_canvas.h"
+#include "common/report_frame.h"
+
+namespace fa3 {
+namespace {
+
+TEST(ReportFrame, FiguresOfA4800By6600Page) {
+  const ReportFrame third(4800, 6600, ShortReport::SecondAt::Third, ShortReport::BasisAt::Half);
+  EXPECT_EQ(third.step, 110);
+  EXPECT_EQ(third.bodyHeight, 108);
+  EXPECT_EQ(third.footerHeight, 97);
+  EXPECT_EQ(third.titleY, 660);
+  EXPECT_EQ(third.firstY, 1100);
+  EXPECT_EQ(third.secondY, 2200);
+  EXPECT_EQ(third.valueX, 2400);
+  EXPECT_EQ(third.footerY, 5610);
+  const ReportFrame half(4800, 6600, ShortReport::SecondAt::Half, ShortReport::BasisAt::ThreeFifths);
+  EXPECT_EQ(half.secondY, 3300);
+  EXPECT_EQ(half.basisY, 3960);
+}
+
+TEST(ReportFrame, PageOrderColoursFontsAndFooter) {
+  ShortReport r;
+  r.title = "Titel";
+  r.dashLine = "---";
+  r.firstBlock = {{"A:", "1"}, {"B:", "2"}};
+  r.secondBlock = {{"C:", "3"}};
+  r.currency = "Euro";
+  r.basis = {"Grundlage:", "", "Zeile"};
+  RecordingCanvas canvas;
+  DrawShortReport(canvas, 4800, 6600, r, "12/16/26");
+  const auto& ops = canvas.Ops();
+  ASSERT_GE(ops.size(), 16u);
+  EXPECT_EQ(ops[0].text, "Titel");
+  EXPECT_EQ(ops[0].color, kBlue);
+  EXPECT_EQ(ops[0].y, 660);
+  EXPECT_EQ(ops[1].y, 770);
+  // Labels first, then values from the same line.
+  EXPECT_EQ(ops[2].text, "A:");
+  EXPECT_EQ(ops[3].text, "B:");
+  EXPECT_EQ(ops[4].text, "1");
+  EXPECT_EQ(ops[4].x, 2400);
+  EXPECT_EQ(ops[4].y, 1100);
+  EXPECT_EQ(ops[4].color, kBlack);
+  EXPECT_EQ(ops[7].text, "Währung:");
+  EXPECT_EQ(ops[7].y, 2310);
+  const DrawOp& date = ops.back();
+  EXPECT_EQ(date.text, "12/16/26");
+  EXPECT_EQ(date.y, 6160);
+  EXPECT_TRUE(date.font.italic);
+  EXPECT_EQ(date.font.height, 97);
+  EXPECT_EQ(ops[ops.size() - 4].text, "Finaro Version 3.1");
+  EXPECT_EQ(ops[ops.size() - 4].y, 5610);
+  // Disclaimer right after the basis lines.
+  EXPECT_EQ(ops[ops.size() - 6].text, "Für die Richtigkeit der Berechnung kann keine");
+  EXPECT_EQ(ops[ops.size() - 6].y, 3300 + 3 * 110);
+}
+
+}  // namespace
+}  // namespace fa3

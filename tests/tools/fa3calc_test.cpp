@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/atomic_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string out;
+};
+
+// Runs fa3calc in `dir` with the given arguments (already shell-quoted).
+Result Fa3calc(const std::string& args, const fs::path& dir = fs::temp_directory_path(),
+               const std::string& env = "LC_ALL=C LANG=C") {
+  const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" FA3CALC_PATH "' " + args + " 2>/dev/null";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  const int raw = pclose(pipe);
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+class Fa3calcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("fa3calc_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(Fa3calcTest, ListsTheBuiltForms) {
+  const Result r = Fa3calc("forms");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("annuity\tBerechnung Annuitäten- Hypothekendarlehen\n"), std::string::npos);
+}
+
+TEST_F(Fa3calcTest, CalculatesTheFirstRunExampleUnderEveryLocale) {
+  for (const char* env : {"LC_ALL=C LANG=C", "LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8"}) {
+    const Result r = Fa3calc("run annuity press:1000 --json", dir_, env);
+    ASSERT_EQ(r.status, 0) << env;
+    EXPECT_NE(r.out.find(R"("1011":{"label":"Rate","text":"1510.42")"), std::string::npos) << env;
+    EXPECT_NE(r.out.find(R"("1012":{"label":"Restschuld","text":"184426.27")"), std::string::npos);
+    EXPECT_NE(r.out.find(R"("1013":{"label":"Effektivverzinsung","text":"7.01")"), std::string::npos);
+    EXPECT_NE(r.out.find(R"("text":"OK","enabled")"), std::string::npos);
+    EXPECT_NE(r.out.find(R"("Waehrung":{"Name":"Euro"})"), std::string::npos);
+    EXPECT_NE(r.out.find(R"("rate":"1510.4166666667")"), std::string::npos);
+    EXPECT_NE(r.out.find(R"("modified":true)"), std::string::npos);
+  }
+}
+
+TEST_F(Fa3calcTest, NewDocumentSavesSevenEmptyTextsAndFilesRoundTrip) {
+  ASSERT_EQ(Fa3calc("run annuity --save new.anu", dir_).status, 0);
+  EXPECT_EQ(fa3::ReadWholeFile((dir_ / "new.anu").string()), std::string(7, '\0'));
+
+  ASSERT_EQ(Fa3calc("run annuity 1007=36 1004=12,5 1015='Notiz ä' press:1000 --save k.anu", dir_).status, 0);
+  const std::string bytes = *fa3::ReadWholeFile((dir_ / "k.anu").string());
+  EXPECT_EQ(bytes.substr(0, 5), std::string("\x04" "12.5"));
+  EXPECT_NE(bytes.find(std::string("\x02" "36")), std::string::npos);
+  EXPECT_NE(bytes.find(std::string("\x07Notiz \xE4")), std::string::npos);
+
+  const Result reopened = Fa3calc("run annuity --open k.anu", dir_);
+  EXPECT_EQ(reopened.status, 0);
+  EXPECT_NE(reopened.out.find("1004 [Kreditvolumen] 12.5\n"), std::string::npos);
+  EXPECT_NE(reopened.out.find("1015 [Anmerkungen:] Notiz ä\n"), std::string::npos);
+  EXPECT_EQ(reopened.out.find("(modified)"), std::string::npos);
+}
+
+TEST_F(Fa3calcTest, SettingsFileCarriesInputsAndShellKeysAcrossRuns) {
+  ASSERT_EQ(Fa3calc("run annuity --settings s.ini 1004=12,5 press:1000", dir_).status, 0);
+  const fs::path other = dir_ / "anderswo";
+  fs::create_directories(other);
+  const Result second = Fa3calc("run annuity --settings ../s.ini --json", other);
+  EXPECT_NE(second.out.find(R"("1004":{"label":"Kreditvolumen","text":"12.5")"), std::string::npos);
+  // The program folder stays the one of the first start.
+  EXPECT_NE(second.out.find(("\"1002\":{\"label\":\"\",\"text\":\"" + dir_.string() + "/htmlframes/a.htm\"")),
+            std::string::npos);
+  EXPECT_EQ(second.out.find("\"dir\""), std::string::npos);  // nothing written to "dir" again
+}
+
+TEST_F(Fa3calcTest, PrintsTheShortReportOntoTheGivenPage) {
+  const Result r = Fa3calc("run annuity press:1021 --page 4800x6600 --json", dir_);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find(R"({"op":"text","x":200,"y":660,"text":"Konditionen eines Annuitäten- hypothekenkredites","face":"Courier New","height":108,"italic":false,"color":"#0000ff"})"),
+            std::string::npos);
+  EXPECT_NE(r.out.find(R"({"op":"text","x":2400,"y":2200,"text":"1510.42")"), std::string::npos);
+  EXPECT_NE(r.out.find(R"({"op":"text","x":200,"y":5610,"text":"Finaro Version 3.1","face":"Courier New","height":97,"italic":true)"),
+            std::string::npos);
+}
+
+TEST_F(Fa3calcTest, YesNoAnswersAndBadFiles) {
+  std::ofstream(dir_ / "kaputt.anu", std::ios::binary) << std::string("\x05" "ab", 3);
+  const Result bad = Fa3calc("run annuity --open kaputt.anu", dir_);
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.out, "");
+}
+
+TEST_F(Fa3calcTest, UnknownFormControlOrStepExitsWithTwo) {
+  for (const char* args : {"run nosuch", "run annuity press:4711", "run annuity 9999=1", "run annuity 1011=1",
+                           "run annuity bogus", "run annuity --page 10", "run annuity --answer vielleicht", "frobnicate"})
+    EXPECT_EQ(Fa3calc(args, dir_).status, 2) << args;
+}
+
+}  // namespace
