@@ -1,6 +1,7 @@
 // fa3calc: runs the calculator forms without a window.
 #include <QGuiApplication>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -174,6 +175,8 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Like the desktop program, take the locale from the environment: no figure may depend on it.
+  std::setlocale(LC_ALL, "");
   try {
     if (argc >= 2 && std::string(argv[1]) == "forms") {
       for (const auto& e : Catalogue())

@@ -99,7 +99,49 @@ TEST_F(Fa3calcTest, PrintsTheShortReportOntoTheGivenPage) {
             std::string::npos);
 }
 
-TEST_F(Fa3calcTest, YesNoAnswersAndBadFiles) {
+struct EdgeCase {
+  const char* steps;
+  const char* expected[3];  // texts that must appear in the text output
+};
+
+// Worked figures and substitutions, as a user would type them.
+TEST_F(Fa3calcTest, AnnuityEdgeCasesThroughTheDriver) {
+  const EdgeCase cases[] = {
+      {"1005=100 press:1000", {"1013 [Effektivverzinsung] 5.38", "1014 [Plausibilität:] OK  (read-only)", nullptr}},
+      {"1005=80 press:1000", {"1014 [Plausibilität:] OK  (read-only)", nullptr, nullptr}},
+      {"1004=0 press:1000", {"1004 [Kreditvolumen] 100000.00", "Kreditvolumen zu klein -> <= 0.0", nullptr}},
+      {"1004=10000000 press:1000", {"1014 [Plausibilität:] OK  (read-only)", nullptr, nullptr}},
+      {"1004=10000000.01 press:1000", {"Berechnung ungültig!\\r\\nKreditvolumen zu groß", nullptr, nullptr}},
+      {"1006=25 press:1000", {"1006 [Jahresnominalzins in %] 10.0", nullptr, nullptr}},
+      {"1006=24.99 press:1000", {"1014 [Plausibilität:] OK  (read-only)", nullptr, nullptr}},
+      {"1005=70 press:1000", {"1005 [Auszahlungskurs in %] 90.0", "1013 [Effektivverzinsung] 7.01", nullptr}},
+      {"1004=0 1007=26 press:1000", {"1007 [Laufzeit in Jahren] 26", "[annudat] fschreibung = 26", nullptr}},
+      {"1004=100000 1005=100 1006=10 1007=25 1008=2 press:1000",
+       {"1012 [Restschuld] -121138.90", "Negative Restschuld!", "1013 [Effektivverzinsung] 10.49"}},
+      {"1008=0 press:1000", {"1012 [Restschuld] 250000.00", "1011 [Rate] 1093.75", nullptr}},
+      {"1004=12,5 press:1000", {"1004 [Kreditvolumen] 12,5", "[annudat] kreditbetrag = 12.5", "m_strVolume = 12.5"}},
+      {"1004=1.234,56 press:1000", {"[annudat] kreditbetrag = 1.234.56", "1011 [Rate]   0.01", nullptr}},
+      {"1004=-5 press:1000", {"Fehlerhafte Eingabe! -> ok", nullptr, nullptr}},
+      {"1004=0 1007=0 press:1000", {"1013 [Effektivverzinsung] --", "Effektivzins nicht berechenbar", nullptr}},
+  };
+  for (const auto& c : cases) {
+    const Result r = Fa3calc(std::string("run annuity ") + c.steps, dir_);
+    EXPECT_EQ(r.status, 0) << c.steps;
+    for (const char* text : c.expected)
+      if (text) {
+        EXPECT_NE(r.out.find(text), std::string::npos) << c.steps << " -> " << text << "\n" << r.out;
+      }
+  }
+}
+
+TEST_F(Fa3calcTest, PdfOutputIsWritten) {
+  ASSERT_EQ(Fa3calc("run annuity press:1021 --pdf report.pdf", dir_).status, 0);
+  const auto pdf = fa3::ReadWholeFile((dir_ / "report.pdf").string());
+  ASSERT_TRUE(pdf);
+  EXPECT_EQ(pdf->substr(0, 5), "%PDF-");
+}
+
+TEST_F(Fa3calcTest, BrokenFileIsNotOpened) {
   std::ofstream(dir_ / "kaputt.anu", std::ios::binary) << std::string("\x05" "ab", 3);
   const Result bad = Fa3calc("run annuity --open kaputt.anu", dir_);
   EXPECT_EQ(bad.status, 1);
