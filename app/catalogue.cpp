@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "calc/annuity/annuity_form.h"
+#include "calc/solver/solver_form.h"
 
 namespace fa3 {
 
@@ -56,7 +57,8 @@ const std::vector<CatalogueEntry>& Catalogue() {
        nullptr},
       {"tools", 156, "CFADoc14", "CFAView14", 156, "\nDiverse Tools\nDiverse Tools\n\n\nFa5.Document\nFa5 Document", nullptr},
       {"solver", 115, "CEffektiv100Doc", "CEffektiv100", 207,
-       "\nEffektivzinsanalyse beliebiger Zahlungsströme \nEffektivzinssolver\n\n\nFa5.Document\nFa5 Document", nullptr},
+       "\nEffektivzinsanalyse beliebiger Zahlungsströme \nEffektivzinssolver\n\n\nFa5.Document\nFa5 Document",
+       &MakeSolverForm},
   };
   return entries;
 }

@@ -12,7 +12,10 @@ constexpr std::array<char32_t, 32> kHigh = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -29,6 +32,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
+
+namespace {
 
 // The 1252 byte for a code point, or -1.
 int ByteFor(char32_t cp) {
@@ -84,6 +89,17 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
     const int b = ByteFor(NextCodePoint(utf8, pos));
     if (b < 0) return std::nullopt;
     out += static_cast<char>(b);
+  }
+  return out;
+}
+
+std::string Utf8ToCp1252Lossy(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    const int b = ByteFor(NextCodePoint(utf8, pos));
+    out += b < 0 ? '?' : static_cast<char>(b);
   }
   return out;
 }

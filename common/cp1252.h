@@ -13,6 +13,10 @@ namespace fa3 {
 // then tells the user instead of silently dropping it.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 
+// As Utf8ToCp1252, but a character that 1252 cannot hold becomes "?"
+// (for logs, where the rest of the line matters more than one sign).
+std::string Utf8ToCp1252Lossy(std::string_view utf8);
+
 // The first character of `utf8` that 1252 cannot hold, as UTF-8 (empty when
 // the whole text can be represented).
 std::string FirstUnencodable(std::string_view utf8);
@@ -20,6 +24,9 @@ std::string FirstUnencodable(std::string_view utf8);
 // Converts code page 1252 to UTF-8. Total: the five unassigned bytes map to
 // the C1 control characters of the same value, as Windows does.
 std::string Cp1252ToUtf8(std::string_view bytes);
+
+// Appends a code point as UTF-8; surrogates and values past U+10FFFF become U+FFFD.
+void AppendUtf8(std::string& out, char32_t cp);
 
 // Decodes one UTF-8 character starting at `pos`; advances pos. Returns
 // 0xFFFD for a malformed sequence (and advances by one byte).

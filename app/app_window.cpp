@@ -1,0 +1,70 @@
+// Start-up of the desktop program.
+#include "app/app_window.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMessageBox>
+
+#include "app/child_window.h"
+#include "app/main_window.h"
+#include "app/page_dialogs.h"
+#include "app/qt_form_view.h"
+#include "app/settings_qt.h"
+#include "app/shell_keys.h"
+#include "common/form.h"
+#include "common/product.h"
+
+namespace fa3 {
+
+CFa3App::CFa3App(std::unique_ptr<SettingsStore> store) : store_(std::move(store)) {
+  if (!store_) store_ = std::make_unique<QtSettingsStore>();
+}
+
+CFa3App::~CFa3App() = default;
+
+void CFa3App::CheckComponents() {
+  // The help panes need the web engine's helper process; the grid is part of Qt.
+  const QString name = QStringLiteral("QtWebEngineProcess");
+  QString path = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+  if (path.isEmpty()) path = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QLatin1Char('/') + name;
+  if (!QFileInfo(path).isExecutable() &&
+      !QFileInfo(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name).isExecutable()) {
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(product::kAppName),
+                    QStringLiteral("Wurde nicht gefunden %1").arg(name), QMessageBox::Ok);
+    box.exec();
+  }
+}
+
+bool CFa3App::InitInstance(const QStringList& arguments) {
+  RepairActiveCurrency(*store_);
+  firstStart_ = RecordFirstStart(*store_, QDir::toNativeSeparators(QDir::currentPath()).toStdString());
+  CheckComponents();
+  if (firstStart_) RunModalForm(MakeWelcomeDialog(), nullptr, *store_, nullptr);
+
+  frame_ = std::make_unique<CMainFrame>(*store_);
+
+  // A file to open, or "-p FILE" / "/p FILE" to print it without a dialog.
+  bool print = false;
+  for (const QString& arg : arguments) {
+    if (arg == QStringLiteral("-p") || arg == QStringLiteral("/p")) {
+      print = true;
+      continue;
+    }
+    if (arg.startsWith(QLatin1Char('-'))) continue;  // Qt's own options
+    CChildFrame* child = frame_->OpenFile(arg);
+    if (!child) return false;
+    if (print) {
+      child->View().Logic().OnPrint(child->View(), PrintMode::Direct);
+      child->close();
+      exitCode_ = 0;
+      return false;
+    }
+    break;
+  }
+  frame_->show();
+  return true;
+}
+
+}  // namespace fa3

@@ -1,0 +1,100 @@
+// The child frame of a calculator: the form in a scroll area, saving and closing.
+#include "app/child_window.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QScrollArea>
+
+#include "app/calc_file.h"
+#include "app/qt_form_view.h"
+#include "common/product.h"
+
+namespace fa3 {
+
+CChildFrame::CChildFrame(const CatalogueEntry& entry, std::shared_ptr<CalcDocument> doc, SettingsStore& store,
+                         QString docTitle, QString path, QWidget* parent)
+    : QMdiSubWindow(parent), entry_(entry), doc_(std::move(doc)), docTitle_(std::move(docTitle)), path_(std::move(path)) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  view_ = new FormView(entry.makeForm(), doc_.get(), store);
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(view_);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  setWidget(scroll);
+  resize(view_->BaseSize() + QSize(24, 40));
+  connect(view_, &FormView::documentTouched, this, &CChildFrame::Refresh);
+  connect(view_, &FormView::endRequested, this, &CChildFrame::close, Qt::QueuedConnection);
+  Refresh();
+}
+
+void CChildFrame::SetViewNumber(int n) {
+  viewNumber_ = n;
+  Refresh();
+}
+
+void CChildFrame::Refresh() {
+  QString title = docTitle_;
+  if (viewNumber_ > 0) title += QStringLiteral(":%1").arg(viewNumber_);
+  setWindowTitle(title + QStringLiteral("[*]"));
+  setWindowModified(doc_->IsModified());
+  emit titleChanged();
+}
+
+bool CChildFrame::WriteTo(const QString& path) {
+  if (auto err = SaveDocumentFile(QDir::toNativeSeparators(path).toStdString(), *doc_, &view_->Spec())) {
+    QMessageBox::warning(this, QString::fromUtf8(product::kAppName), QString::fromStdString(*err));
+    return false;
+  }
+  doc_->SetModified(false);
+  path_ = QFileInfo(path).absoluteFilePath();
+  docTitle_ = QFileInfo(path).fileName();
+  Refresh();
+  emit saved(path_);
+  return true;
+}
+
+bool CChildFrame::Save() { return path_.isEmpty() ? SaveAs() : WriteTo(path_); }
+
+bool CChildFrame::SaveAs(const QString& chosenPath) {
+  const QString ext = QString::fromStdString(entry_.Extension());
+  if (ext.isEmpty()) return false;  // these pages are never stored
+  QString path = chosenPath;
+  if (path.isEmpty()) {
+    const QString start = path_.isEmpty() ? QDir::current().filePath(docTitle_ + ext) : path_;
+    // The filter text stays as users know it; the pattern is always the extension.
+    const QString filter = QString::fromStdString(entry_.FilterText()) + QStringLiteral(" (*") + ext + QLatin1Char(')');
+    QFileDialog dialog(this, QStringLiteral("Speichern unter"), start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setDefaultSuffix(ext.mid(1));
+    dialog.selectFile(start);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    path = dialog.selectedFiles().first();
+  }
+  if (!path.endsWith(ext, Qt::CaseInsensitive) && QFileInfo(path).suffix().isEmpty()) path += ext;
+  return WriteTo(path);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+  // Only the last window of a document asks.
+  if (doc_->IsModified() && doc_.use_count() == 1) {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(product::kAppName),
+                    QStringLiteral("Die Änderungen in „%1“ wurden nicht gespeichert.\n\nMöchten Sie sie jetzt speichern?")
+                        .arg(docTitle_),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    GermanButtons(box);
+    const int answer = box.exec();
+    // Closing the question is cancelling it.
+    if ((answer != QMessageBox::Yes && answer != QMessageBox::No) || (answer == QMessageBox::Yes && !Save())) {
+      event->ignore();
+      return;
+    }
+  }
+  QMdiSubWindow::closeEvent(event);
+}
+
+}  // namespace fa3

@@ -1,0 +1,693 @@
+// The Qt window of a form: widgets from the form's controls, placed by dialog units.
+#include "app/qt_form_view.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include <algorithm>
+
+#include "common/painter_canvas.h"
+#include "common/product.h"
+
+namespace fa3 {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+// The long log of an analysis: a model, so a million lines stay cheap.
+class LinesModel : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+    return Expanded(lines_[static_cast<size_t>(index.row())]);
+  }
+  void Set(std::vector<std::string> lines) {
+    beginResetModel();
+    lines_ = std::move(lines);
+    endResetModel();
+  }
+  void Add(const std::string& line) {
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
+    lines_.push_back(line);
+    endInsertRows();
+  }
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+ private:
+  // Tab stops every eight columns.
+  static QString Expanded(const std::string& line) {
+    const QString text = Q(line);
+    if (!text.contains(QLatin1Char('\t'))) return text;
+    QString out;
+    for (const QChar c : text) {
+      if (c == QLatin1Char('\t')) {
+        do out += QLatin1Char(' ');
+        while (out.size() % 8 != 0);
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  }
+  std::vector<std::string> lines_;
+};
+
+// A control that paints itself through the report canvas.
+class PaintedControl : public QWidget {
+ public:
+  PaintedControl(QWidget* parent, std::function<void(Canvas&)> painter) : QWidget(parent), painter_(std::move(painter)) {}
+  void SetPainter(std::function<void(Canvas&)> painter) {
+    painter_ = std::move(painter);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!painter_) return;
+    QPainter p(this);
+    p.setClipRect(rect());
+    PainterCanvas canvas(p);
+    painter_(canvas);
+  }
+
+ private:
+  std::function<void(Canvas&)> painter_;
+};
+
+QMessageBox::Icon ToQt(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Exclamation: return QMessageBox::Warning;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Stop: return QMessageBox::Critical;
+  }
+  return QMessageBox::Warning;
+}
+
+// "FinaroEZ Vorlage *.xls" -> "FinaroEZ Vorlage (*.xls)"
+QString QtFilter(const std::string& filter) {
+  const QString f = Q(filter);
+  if (f.isEmpty()) return QStringLiteral("Alle Dateien (*)");
+  if (f.contains(QLatin1Char('('))) return f;
+  QStringList patterns;
+  const QRegularExpression glob(QStringLiteral("\\*\\.?[^\\s;]*"));
+  for (auto it = glob.globalMatch(f); it.hasNext();) patterns << it.next().captured();
+  return patterns.isEmpty() ? f : f + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+}  // namespace
+
+QStringList DataFolders() {
+  QStringList folders;
+  folders << QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/fa3"));
+#ifdef FA3_DATA_DIR
+  folders << QStringLiteral(FA3_DATA_DIR);
+#endif
+#ifdef FA3_BUILD_DATA_DIR
+  folders << QStringLiteral(FA3_BUILD_DATA_DIR);
+#endif
+#ifdef FA3_SOURCE_RES_DIR
+  folders << QStringLiteral(FA3_SOURCE_RES_DIR);
+#endif
+  return folders;
+}
+
+QUrl ResolvePage(const std::string& location) {
+  const QString loc = Q(location);
+  if (loc.startsWith(QStringLiteral("http://")) || loc.startsWith(QStringLiteral("https://")) ||
+      loc.startsWith(QStringLiteral("qrc:")) || loc.startsWith(QStringLiteral("file:")))
+    return QUrl(loc);
+  if (QFileInfo(loc).isFile()) return QUrl::fromLocalFile(QFileInfo(loc).absoluteFilePath());
+  // The stored program folder does not hold the page: use the program's own copy.
+  const QStringList parts = QDir::fromNativeSeparators(loc).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  if (parts.size() >= 2) {
+    const QString relative = parts[parts.size() - 2] + QLatin1Char('/') + parts.back();
+    for (const QString& folder : DataFolders()) {
+      const QFileInfo candidate(folder + QLatin1Char('/') + relative);
+      if (candidate.isFile()) return QUrl::fromLocalFile(candidate.absoluteFilePath());
+    }
+    if (QFileInfo::exists(QStringLiteral(":/res/") + relative)) return QUrl(QStringLiteral("qrc:/res/") + relative);
+  }
+  return QUrl::fromLocalFile(loc);
+}
+
+bool RenderJob(QPrinter& printer, const PrintJob& job) {
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  // Device pixels with the origin at the printable area's corner, as the report expects.
+  const QRect area = printer.pageRect(QPrinter::DevicePixel).toRect();
+  const int w = area.width(), h = area.height();
+  const int count = std::max(job.pageCount(w, h), 1);
+  for (int page = 0; page < count; ++page) {
+    if (page > 0) printer.newPage();
+    painter.save();
+    PainterCanvas canvas(painter);
+    job.drawPage(canvas, page, w, h);
+    painter.restore();
+  }
+  return painter.end();
+}
+
+QPrinter& SharedPrinter() {
+  static QPrinter printer(QPrinter::HighResolution);
+  return printer;
+}
+
+void GermanButtons(QMessageBox& box) {
+  const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+      {QMessageBox::Yes, "&Ja"}, {QMessageBox::No, "&Nein"}, {QMessageBox::Cancel, "Abbrechen"}, {QMessageBox::Ok, "OK"}};
+  for (const auto& [button, caption] : captions)
+    if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(caption));
+}
+
+int RunModalForm(std::unique_ptr<FormLogic> logic, CalcDocument* doc, SettingsStore& store, QWidget* parent) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(Q(logic->Spec().title));
+  auto* view = new FormView(std::move(logic), doc, store, &dialog, &dialog);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view);
+  dialog.resize(view->BaseSize());
+  bool ended = false;
+  QObject::connect(&dialog, &QDialog::finished, &dialog, [&ended] { ended = true; });
+  view->Open();
+  return ended ? dialog.result() : dialog.exec();
+}
+
+FormView::FormView(std::unique_ptr<FormLogic> logic, CalcDocument* doc, SettingsStore& store, QWidget* parent,
+                   QDialog* dialog)
+    : QWidget(parent), logic_(std::move(logic)), doc_(doc), store_(store), dialog_(dialog) {
+  // Dialog base units of this font, as Windows computes them.
+  const QFontMetrics fm(font());
+  const int cx = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  baseX_ = std::max((cx / 26 + 1) / 2, 1);
+  baseY_ = std::max(fm.height(), 1);
+  Build();
+}
+
+FormView::~FormView() {
+  if (waitDepth_ > 0) QApplication::restoreOverrideCursor();
+}
+
+const FormSpec& FormView::Spec() const { return logic_->Spec(); }
+
+QRect FormView::ToPixels(const DialogRect& r) const {
+  auto mx = [this](int v) { return (v * baseX_ + 2) / 4; };
+  auto my = [this](int v) { return (v * baseY_ + 4) / 8; };
+  return QRect(mx(r.x), my(r.y), mx(r.width), my(r.height));
+}
+
+void FormView::Build() {
+  const FormSpec& spec = Spec();
+  base_ = ToPixels({0, 0, spec.width, spec.height}).size();
+  setMinimumSize(base_);
+  QPushButton* defaultButton = nullptr;
+  std::vector<QLineEdit*> lineEdits;
+
+  for (const ControlSpec& c : spec.controls) {
+    QWidget* w = nullptr;
+    const bool multi = (c.flags & kMultiLine) != 0;
+    const bool right = (c.flags & kRightAligned) != 0;
+    switch (c.kind) {
+      case ControlKind::Edit:
+      case ControlKind::Static:
+      case ControlKind::Result: {
+        const bool readOnly = c.kind != ControlKind::Edit || (c.flags & kReadOnly);
+        const bool framed = c.kind != ControlKind::Static || (c.flags & kBorder);
+        if (multi) {
+          auto* e = new QPlainTextEdit(this);
+          e->setReadOnly(readOnly);
+          e->setTabChangesFocus(true);
+          e->setVerticalScrollBarPolicy((c.flags & kVScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+          if (!framed) e->setFrameShape(QFrame::NoFrame);
+          if (c.kind == ControlKind::Edit)
+            connect(e, &QPlainTextEdit::textChanged, this, [this, id = c.id] {
+              if (!settingText_) TextEdited(id);
+            });
+          w = e;
+        } else if (c.kind == ControlKind::Static && c.label.empty() && (c.flags & kBorder) && !(c.flags & kReadOnly)) {
+          auto* f = new QFrame(this);  // a frame around other controls
+          f->setFrameShape(QFrame::Box);
+          w = f;
+        } else {
+          auto* e = new QLineEdit(this);
+          e->setReadOnly(readOnly);
+          e->setFrame(framed);
+          if (right) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+          if (c.flags & kDigitsOnly)
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+          if (c.kind == ControlKind::Edit) {
+            connect(e, &QLineEdit::textEdited, this, [this, id = c.id] { TextEdited(id); });
+            lineEdits.push_back(e);
+          }
+          w = e;
+        }
+        break;
+      }
+      case ControlKind::Button: {
+        auto* b = new QPushButton(Q(c.label), this);
+        b->setFlat((c.flags & kFlat) != 0);
+        b->setAutoDefault(dialog_ != nullptr);
+        if (c.flags & kDefaultButton) {
+          b->setDefault(true);
+          defaultButton = b;
+        }
+        connect(b, &QPushButton::clicked, this, [this, id = c.id] { Press(id); });
+        w = b;
+        break;
+      }
+      case ControlKind::CheckBox:
+        w = new QCheckBox(Q(c.label), this);
+        break;
+      case ControlKind::DropList: {
+        auto* box = new QComboBox(this);
+        connect(box, &QComboBox::activated, this, [this, id = c.id] { Selected(id); });
+        w = box;
+        break;
+      }
+      case ControlKind::ListBox: {
+        auto* list = new QListView(this);
+        auto* model = new LinesModel(list);
+        list->setModel(model);
+        list->setUniformItemSizes(true);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, id = c.id] {
+          if (!settingText_) Selected(id);
+        });
+        w = list;
+        break;
+      }
+      case ControlKind::Grid: {
+        auto* grid = new QTableWidget(this);
+        grid->horizontalHeader()->hide();
+        grid->verticalHeader()->hide();
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        w = grid;
+        break;
+      }
+      case ControlKind::Progress: {
+        auto* bar = new QProgressBar(this);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        w = bar;
+        break;
+      }
+      case ControlKind::Browser: {
+        auto* web = new QWebEngineView(this);
+        w = web;
+        break;
+      }
+      case ControlKind::Label: {
+        auto* l = new QLabel(Q(c.label), this);
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        w = l;
+        break;
+      }
+    }
+    QLabel* label = nullptr;
+    const bool captioned = c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox || c.kind == ControlKind::Label;
+    if (!captioned && !c.label.empty() && c.labelRect.width > 0) {
+      label = new QLabel(Q(c.label), this);
+      label->setBuddy(w);
+    }
+    w->setObjectName(QStringLiteral("control%1").arg(c.id));
+    w->setProperty("fa3ControlId", c.id);
+    placed_.push_back({&c, w, label});
+    if (c.id != 0 && !byId_.count(c.id)) byId_[c.id] = w;
+  }
+  // Enter in a field presses the default button, as in the dialogs.
+  if (defaultButton && !dialog_)
+    for (QLineEdit* e : lineEdits) connect(e, &QLineEdit::returnPressed, defaultButton, &QPushButton::click);
+  Layout();
+}
+
+void FormView::Layout() {
+  // The browser pane takes the room the window has beyond its form size;
+  // controls right of or below it move along.
+  const int extraW = std::max(width() - base_.width(), 0);
+  const int extraH = std::max(height() - base_.height(), 0);
+  QRect pane;
+  for (const Placed& p : placed_)
+    if (p.spec->kind == ControlKind::Browser) pane = ToPixels(p.spec->rect);
+  auto place = [&](const DialogRect& dr) {
+    QRect r = ToPixels(dr);
+    if (pane.isNull()) return r;
+    if (r == pane) return r.adjusted(0, 0, extraW, extraH);
+    if (r.left() >= pane.right()) r.translate(extraW, 0);
+    if (r.top() >= pane.bottom()) r.translate(0, extraH);
+    return r;
+  };
+  for (const Placed& p : placed_) {
+    p.widget->setGeometry(place(p.spec->rect));
+    if (p.label) p.label->setGeometry(place(p.spec->labelRect));
+  }
+}
+
+void FormView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Layout();
+}
+
+void FormView::Open() {
+  logic_->OnOpen(*this);
+  AfterReaction();
+}
+
+QWidget* FormView::Control(int id) const {
+  const auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
+}
+
+void FormView::AfterReaction() { emit documentTouched(); }
+
+void FormView::Press(int id) {
+  const ControlSpec* c = Spec().Find(id);
+  if (!c || !IsEnabled(id)) return;
+  QPointer<FormView> alive(this);
+  logic_->OnCommand(*this, id);
+  if (!alive) return;
+  if ((c->flags & kClosesDialog) && dialog_ && dialog_->isVisible()) EndDialog(id);
+  AfterReaction();
+}
+
+void FormView::TextEdited(int id) {
+  logic_->OnTextChanged(*this, id);
+  AfterReaction();
+}
+
+void FormView::Selected(int id) {
+  logic_->OnSelectionChanged(*this, id);
+  AfterReaction();
+}
+
+std::string FormView::Text(int id) const {
+  QWidget* w = Control(id);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return S(e->text());
+  if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return S(e->toPlainText());
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return S(b->text());
+  if (auto* box = qobject_cast<QComboBox*>(w)) return S(box->currentText());
+  if (auto* l = qobject_cast<QLabel*>(w)) return S(l->text());
+  if (w) return S(w->property("fa3Text").toString());
+  return {};
+}
+
+void FormView::SetText(int id, const std::string& text) {
+  QWidget* w = Control(id);
+  const QString t = Q(text);
+  settingText_ = true;
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    e->setText(t);
+    e->setCursorPosition(0);
+  } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
+    pe->setPlainText(t);
+  } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    b->setText(t);
+  } else if (auto* box = qobject_cast<QComboBox*>(w)) {
+    box->setCurrentIndex(box->findText(t));
+  } else if (auto* l = qobject_cast<QLabel*>(w)) {
+    l->setText(t);
+  } else if (w) {
+    w->setProperty("fa3Text", t);
+  }
+  settingText_ = false;
+}
+
+bool FormView::IsEnabled(int id) const {
+  QWidget* w = Control(id);
+  return !w || w->isEnabled();
+}
+
+void FormView::SetEnabled(int id, bool enabled) {
+  if (QWidget* w = Control(id)) w->setEnabled(enabled);
+}
+
+bool FormView::IsReadOnly(int id) const {
+  QWidget* w = Control(id);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->isReadOnly();
+  if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->isReadOnly();
+  return false;
+}
+
+void FormView::SetReadOnly(int id, bool readOnly) {
+  QWidget* w = Control(id);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(readOnly);
+  if (auto* e = qobject_cast<QPlainTextEdit*>(w)) e->setReadOnly(readOnly);
+}
+
+std::vector<std::string> FormView::Entries(int id) const {
+  std::vector<std::string> out;
+  QWidget* w = Control(id);
+  if (auto* box = qobject_cast<QComboBox*>(w)) {
+    for (int i = 0; i < box->count(); ++i) out.push_back(S(box->itemText(i)));
+  } else if (auto* list = qobject_cast<QListView*>(w)) {
+    out = static_cast<LinesModel*>(list->model())->Lines();
+  }
+  return out;
+}
+
+void FormView::SetEntries(int id, std::vector<std::string> entries) {
+  QWidget* w = Control(id);
+  settingText_ = true;
+  if (auto* box = qobject_cast<QComboBox*>(w)) {
+    const QSignalBlocker block(box);
+    box->clear();
+    for (const auto& e : entries) box->addItem(Q(e));
+    box->setCurrentIndex(-1);
+  } else if (auto* list = qobject_cast<QListView*>(w)) {
+    static_cast<LinesModel*>(list->model())->Set(std::move(entries));
+  }
+  settingText_ = false;
+}
+
+void FormView::AddEntry(int id, const std::string& entry) {
+  QWidget* w = Control(id);
+  if (auto* box = qobject_cast<QComboBox*>(w)) {
+    const QSignalBlocker block(box);
+    box->addItem(Q(entry));
+  } else if (auto* list = qobject_cast<QListView*>(w)) {
+    static_cast<LinesModel*>(list->model())->Add(entry);
+  }
+}
+
+int FormView::Selection(int id) const {
+  QWidget* w = Control(id);
+  if (auto* box = qobject_cast<QComboBox*>(w)) return box->currentIndex();
+  if (auto* list = qobject_cast<QListView*>(w)) {
+    const QModelIndex current = list->currentIndex();
+    return current.isValid() ? current.row() : -1;
+  }
+  return -1;
+}
+
+void FormView::SetSelection(int id, int index) {
+  QWidget* w = Control(id);
+  settingText_ = true;
+  if (auto* box = qobject_cast<QComboBox*>(w)) {
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+  } else if (auto* list = qobject_cast<QListView*>(w)) {
+    const QModelIndex target = list->model()->index(index, 0);
+    list->setCurrentIndex(target);
+    if (target.isValid()) list->scrollTo(target);
+  }
+  settingText_ = false;
+}
+
+bool FormView::IsChecked(int id) const {
+  auto* b = qobject_cast<QCheckBox*>(Control(id));
+  return b && b->isChecked();
+}
+
+void FormView::SetChecked(int id, bool checked) {
+  if (auto* b = qobject_cast<QCheckBox*>(Control(id))) b->setChecked(checked);
+}
+
+void FormView::SetGridSize(int id, int rows, int columns) {
+  if (auto* g = qobject_cast<QTableWidget*>(Control(id))) {
+    g->setRowCount(std::max(rows, 0));
+    g->setColumnCount(std::max(columns, 0));
+  }
+}
+
+void FormView::SetCell(int id, int row, int column, const std::string& text) {
+  auto* g = qobject_cast<QTableWidget*>(Control(id));
+  if (!g || row < 0 || column < 0 || row >= g->rowCount() || column >= g->columnCount()) return;
+  if (QTableWidgetItem* item = g->item(row, column)) item->setText(Q(text));
+  else g->setItem(row, column, new QTableWidgetItem(Q(text)));
+}
+
+std::string FormView::Cell(int id, int row, int column) const {
+  auto* g = qobject_cast<QTableWidget*>(Control(id));
+  if (!g) return {};
+  const QTableWidgetItem* item = g->item(row, column);
+  return item ? S(item->text()) : std::string();
+}
+
+void FormView::SetColumnWidth(int id, int column, int twips) {
+  // 1440 twips to the inch: 15 to a pixel at 96 dpi.
+  if (auto* g = qobject_cast<QTableWidget*>(Control(id)))
+    g->setColumnWidth(column, std::max(twips * g->logicalDpiX() / 1440, 0));
+}
+
+void FormView::SetProgressRange(int id, int low, int high) {
+  if (auto* bar = qobject_cast<QProgressBar*>(Control(id))) bar->setRange(low, std::max(low, high));
+}
+
+void FormView::SetProgress(int id, int position) {
+  if (auto* bar = qobject_cast<QProgressBar*>(Control(id))) {
+    bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+    bar->repaint();
+  }
+}
+
+void FormView::SetPainter(int id, std::function<void(Canvas&)> painter) {
+  QWidget* old = Control(id);
+  if (!old) return;
+  if (auto* painted = dynamic_cast<PaintedControl*>(old)) {
+    painted->SetPainter(std::move(painter));
+    return;
+  }
+  auto* painted = new PaintedControl(this, std::move(painter));
+  painted->setObjectName(old->objectName());
+  painted->setProperty("fa3ControlId", id);
+  painted->setGeometry(old->geometry());
+  painted->stackUnder(old);
+  painted->show();
+  for (Placed& p : placed_)
+    if (p.widget == old) p.widget = painted;
+  byId_[id] = painted;
+  old->deleteLater();
+  old->hide();
+}
+
+void FormView::ShowPage(int id, const std::string& location) {
+  if (auto* web = qobject_cast<QWebEngineView*>(Control(id))) {
+    web->setProperty("fa3Text", Q(location));
+    web->load(ResolvePage(location));
+  }
+}
+
+void FormView::RepaintNow(int id) {
+  QWidget* w = Control(id);
+  if (!w) return;
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) area->viewport()->repaint();
+  w->repaint();
+}
+
+Answer FormView::Message(const std::string& text, MessageButtons buttons, MessageIcon icon) {
+  // The arrow, not the hourglass, over a question.
+  for (int k = 0; k < waitDepth_; ++k) QApplication::restoreOverrideCursor();
+  QMessageBox box(ToQt(icon), QString::fromUtf8(product::kAppName), Q(text),
+                  buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, this);
+  GermanButtons(box);
+  const int answer = box.exec();
+  for (int k = 0; k < waitDepth_; ++k) QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (buttons == MessageButtons::Ok) return Answer::Ok;
+  return answer == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+void FormView::SetWaitCursor(bool on) {
+  if (on) {
+    ++waitDepth_;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (waitDepth_ > 0) {
+    --waitDepth_;
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+std::optional<std::string> FormView::ChooseFile(const FileChoice& choice) {
+  const QString initial = Q(choice.initialName);
+  const QString start = initial.contains(QLatin1Char('*')) || initial.isEmpty() ? QDir::currentPath()
+                                                                                 : QDir::current().filePath(initial);
+  const QString filter = QtFilter(choice.filter);
+  const QString path = choice.save ? QFileDialog::getSaveFileName(this, QString(), start, filter)
+                                   : QFileDialog::getOpenFileName(this, QString(), start, filter);
+  if (path.isEmpty()) return std::nullopt;
+  return S(QDir::toNativeSeparators(path));
+}
+
+bool FormView::Print(const PrintJob& job, PrintMode mode) {
+  QPrinter& printer = SharedPrinter();
+  printer.setDocName(Q(job.title));
+  printer.setOutputFileName(QString());
+  printer.setFromTo(0, 0);
+  switch (mode) {
+    case PrintMode::Dialog: {
+      QPrintDialog dialog(&printer, this);
+      dialog.setWindowTitle(QStringLiteral("Drucken"));
+      dialog.setMinMax(1, 1);
+      if (dialog.exec() != QDialog::Accepted) return false;
+      break;
+    }
+    case PrintMode::Preview: {
+      QPrintPreviewDialog preview(&printer, this);
+      preview.setWindowTitle(QStringLiteral("Seitenansicht"));
+      connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&job](QPrinter* p) { RenderJob(*p, job); });
+      preview.exec();
+      return true;
+    }
+    case PrintMode::Direct:
+      if (QPrinterInfo::availablePrinters().isEmpty()) {
+        Message("Es ist kein Drucker eingerichtet.\n\nBitte richten Sie einen Drucker ein oder drucken Sie\n"
+                "über \"Drucken...\" in eine PDF-Datei.",
+                MessageButtons::Ok, MessageIcon::Exclamation);
+        return false;
+      }
+      break;
+  }
+  if (!RenderJob(printer, job)) {
+    Message("Der Druck konnte nicht gestartet werden.", MessageButtons::Ok, MessageIcon::Exclamation);
+    return false;
+  }
+  return true;
+}
+
+void FormView::OpenWithDesktop(const std::string& target) {
+  const QString t = Q(target);
+  const bool address = t.contains(QStringLiteral("://")) || t.startsWith(QStringLiteral("mailto:"));
+  QDesktopServices::openUrl(address ? QUrl(t) : QUrl::fromLocalFile(QFileInfo(t).absoluteFilePath()));
+}
+
+int FormView::RunModal(std::unique_ptr<FormLogic> logic) { return RunModalForm(std::move(logic), doc_, store_, window()); }
+
+void FormView::EndDialog(int result) {
+  if (dialog_) dialog_->done(result);
+  else emit endRequested(result);
+}
+
+}  // namespace fa3

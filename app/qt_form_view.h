@@ -1,0 +1,121 @@
+#pragma once
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "common/form.h"
+
+class QDialog;
+class QLabel;
+class QMessageBox;
+class QPrinter;
+
+namespace fa3 {
+
+// Where the program's own data (pages, tips) lies besides the program folder.
+QStringList DataFolders();
+// A help location as the pane loads it: the file when it exists, else the
+// program's own copy of the page (on disk, else built in), else an address as given.
+QUrl ResolvePage(const std::string& location);
+// Renders a print job onto a printer (or a PDF printer); false when it cannot paint.
+bool RenderJob(QPrinter& printer, const PrintJob& job);
+// The printer settings of this run (the printer set-up dialog changes them).
+QPrinter& SharedPrinter();
+// German captions on the standard buttons of a message box.
+void GermanButtons(QMessageBox& box);
+// Shows a form as a modal window and returns the id of the button that closed it (0 otherwise).
+int RunModalForm(std::unique_ptr<FormLogic> logic, CalcDocument* doc, SettingsStore& store, QWidget* parent);
+
+// One form (a calculator or a dialog) over real widgets, built from its
+// FormSpec by dialog units; every reaction goes to the FormLogic.
+class FormView : public QWidget, public Form {
+  Q_OBJECT
+ public:
+  // `dialog` is set when the view is the content of a modal window.
+  FormView(std::unique_ptr<FormLogic> logic, CalcDocument* doc, SettingsStore& store, QWidget* parent = nullptr,
+           QDialog* dialog = nullptr);
+  ~FormView() override;
+
+  // Runs the logic's opening (after the view has its place).
+  void Open();
+  FormLogic& Logic() { return *logic_; }
+  QWidget* Control(int id) const;
+  QSize BaseSize() const { return base_; }
+  // Pixels of a rectangle given in dialog units.
+  QRect ToPixels(const DialogRect& r) const;
+
+  // Form
+  const FormSpec& Spec() const override;
+  std::string Text(int id) const override;
+  void SetText(int id, const std::string& text) override;
+  bool IsEnabled(int id) const override;
+  void SetEnabled(int id, bool enabled) override;
+  bool IsReadOnly(int id) const override;
+  void SetReadOnly(int id, bool readOnly) override;
+  std::vector<std::string> Entries(int id) const override;
+  void SetEntries(int id, std::vector<std::string> entries) override;
+  void AddEntry(int id, const std::string& entry) override;
+  int Selection(int id) const override;
+  void SetSelection(int id, int index) override;
+  bool IsChecked(int id) const override;
+  void SetChecked(int id, bool checked) override;
+  void SetGridSize(int id, int rows, int columns) override;
+  void SetCell(int id, int row, int column, const std::string& text) override;
+  std::string Cell(int id, int row, int column) const override;
+  void SetColumnWidth(int id, int column, int twips) override;
+  void SetProgressRange(int id, int low, int high) override;
+  void SetProgress(int id, int position) override;
+  void SetPainter(int id, std::function<void(Canvas&)> painter) override;
+  void ShowPage(int id, const std::string& location) override;
+  void RepaintNow(int id) override;
+  Answer Message(const std::string& text, MessageButtons buttons, MessageIcon icon) override;
+  void SetWaitCursor(bool on) override;
+  std::optional<std::string> ChooseFile(const FileChoice& choice) override;
+  bool Print(const PrintJob& job, PrintMode mode) override;
+  void OpenWithDesktop(const std::string& target) override;
+  int RunModal(std::unique_ptr<FormLogic> logic) override;
+  void EndDialog(int result) override;
+  CalcDocument* Document() override { return doc_; }
+  SettingsStore& Settings() override { return store_; }
+
+ signals:
+  // After every reaction of the logic (the document may have changed).
+  void documentTouched();
+  // EndDialog on a view that is not a modal window.
+  void endRequested(int result);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct Placed {
+    const ControlSpec* spec;
+    QWidget* widget;
+    QLabel* label;
+  };
+  void Build();
+  void Layout();
+  void Press(int id);
+  void TextEdited(int id);
+  void Selected(int id);
+  void AfterReaction();
+
+  std::unique_ptr<FormLogic> logic_;
+  CalcDocument* doc_;
+  SettingsStore& store_;
+  QPointer<QDialog> dialog_;
+  std::vector<Placed> placed_;
+  std::map<int, QWidget*> byId_;
+  QSize base_;
+  int baseX_ = 6, baseY_ = 13;
+  int waitDepth_ = 0;
+  bool settingText_ = false;
+};
+
+}  // namespace fa3

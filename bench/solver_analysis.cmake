@@ -1,0 +1,2 @@
+add_executable(bench_solver_analysis ${CMAKE_CURRENT_SOURCE_DIR}/solver_analysis_bench.cpp)
+target_link_libraries(bench_solver_analysis PRIVATE fa3core benchmark::benchmark_main)

@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+
+#include "common/form.h"
+
+namespace fa3 {
+
+namespace solver_ids {
+inline constexpr int kStart = 1000;
+inline constexpr int kPath = 1004;
+inline constexpr int kChooseFile = 1020;
+inline constexpr int kHelp = 1021;
+inline constexpr int kProgress = 1037;
+inline constexpr int kLog = 1109;
+inline constexpr int kDetailed = 1110;
+inline constexpr int kOpenViewer = 1111;
+}  // namespace solver_ids
+
+inline constexpr const char* kNoFileChosen = " Keine Analysedatei selektiert! ";
+inline constexpr const char* kAnalysisLogFile = "analyse.txt";
+inline constexpr const char* kRangeName = "finaro";
+
+const FormSpec& SolverFormSpec();
+std::unique_ptr<FormLogic> MakeSolverForm();
+
+}  // namespace fa3

@@ -1,0 +1,240 @@
+// OpenDocument spreadsheets.  The named ranges stand after the cells in
+// content.xml, so a first quick pass over the part finds the range and a
+// second one keeps only its cells.  Repeated rows and columns are expanded
+// only where they meet the range.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "calc/solver/workbook/readers.h"
+#include "calc/solver/workbook/workbook_common.h"
+#include "calc/solver/workbook/zip_xml.h"
+
+namespace fa3::workbook {
+namespace {
+
+// Beyond every sheet; repeat counts saturate here.
+constexpr std::uint64_t kHuge = std::uint64_t{1} << 40;
+
+class NamesHandler : public orcus::sax_handler {
+ public:
+  void attribute(const orcus::sax::parser_attribute& a) { attributes_.Add(a); }
+  void start_element(const orcus::sax::parser_element& e) {
+    if (e.name == "table" && e.ns == "table") {
+      if (depth_++ == 0) {
+        const std::string* name = attributes_.Get("name", "table");
+        sheets.push_back(name != nullptr ? *name : std::string());
+      }
+    } else if ((e.name == "named-range" || e.name == "named-expression") && e.ns == "table") {
+      const std::string* name = attributes_.Get("name", "table");
+      const std::string* definition = e.name == "named-range"
+                                          ? attributes_.Get("cell-range-address", "table")
+                                          : attributes_.Get("expression", "table");
+      if (name != nullptr && definition != nullptr) {
+        NameEntry entry;
+        entry.name = *name;
+        entry.scope = depth_ > 0 ? static_cast<int>(sheets.size()) - 1 : -1;
+        entry.payload = definitions.size();
+        definitions.push_back(*definition);
+        names.push_back(std::move(entry));
+      }
+    }
+    attributes_.Clear();
+  }
+  void end_element(const orcus::sax::parser_element& e) {
+    if (e.name == "table" && e.ns == "table" && depth_ > 0) --depth_;
+  }
+
+  std::vector<std::string> sheets;
+  std::vector<NameEntry> names;
+  std::vector<std::string> definitions;
+
+ private:
+  XmlAttributes attributes_;
+  int depth_ = 0;
+};
+
+class CellsHandler : public orcus::sax_handler {
+ public:
+  CellsHandler(std::size_t sheet, RangeCollector& cells) : sheet_(sheet), cells_(cells) {}
+
+  void attribute(const orcus::sax::parser_attribute& a) { attributes_.Add(a); }
+
+  void start_element(const orcus::sax::parser_element& e) {
+    const std::string_view name = e.name;
+    if (e.ns == "table" && name == "table") {
+      if (depth_++ == 0) in_sheet_ = index_++ == sheet_;
+    } else if (e.ns == "table" && name == "null-date") {
+      if (const std::string* value = attributes_.Get("date-value", "table"))
+        if (const auto serial = SerialFromIsoDate(*value)) null_date_ = *serial;
+    } else if (in_sheet_ && depth_ == 1) {
+      StartInSheet(e, name);
+    }
+    attributes_.Clear();
+  }
+
+  void end_element(const orcus::sax::parser_element& e) {
+    const std::string_view name = e.name;
+    if (e.ns == "table" && name == "table") {
+      if (depth_ > 0 && --depth_ == 0) in_sheet_ = false;
+      return;
+    }
+    if (!in_sheet_ || depth_ != 1) return;
+    if (e.ns == "office" && name == "annotation") {
+      if (annotation_ > 0) --annotation_;
+    } else if (e.ns == "text" && name == "p") {
+      in_paragraph_ = false;
+    } else if (e.ns == "table" && (name == "table-cell" || name == "covered-table-cell")) {
+      EndCell();
+    } else if (e.ns == "table" && name == "table-row") {
+      EndRow();
+    }
+  }
+
+  void characters(std::string_view text, bool) {
+    if (in_cell_ && in_paragraph_ && annotation_ == 0) text_ += text;
+  }
+
+ private:
+  void StartInSheet(const orcus::sax::parser_element& e, std::string_view name) {
+    if (e.ns == "table" && name == "table-row") {
+      row_repeat_ = ParseCount(attributes_.Get("number-rows-repeated", "table"), 1, kHuge);
+      if (row_repeat_ == 0) row_repeat_ = 1;
+      column_ = 0;
+      row_cells_.clear();
+    } else if (e.ns == "table" && (name == "table-cell" || name == "covered-table-cell")) {
+      StartCell();
+    } else if (e.ns == "office" && name == "annotation") {
+      ++annotation_;  // a comment's paragraphs are not the cell's text
+    } else if (!in_cell_ || annotation_ > 0) {
+      return;
+    } else if (e.ns == "text" && name == "p") {
+      if (paragraphs_++ > 0) text_ += '\n';
+      in_paragraph_ = true;
+    } else if (in_paragraph_ && e.ns == "text") {
+      if (name == "s") {
+        text_.append(ParseCount(attributes_.Get("c", "text"), 1, 1000), ' ');
+      } else if (name == "tab") {
+        text_ += '\t';
+      } else if (name == "line-break") {
+        text_ += '\n';
+      }
+    }
+  }
+
+  void StartCell() {
+    in_cell_ = true;
+    in_paragraph_ = false;
+    paragraphs_ = 0;
+    text_.clear();
+    column_repeat_ = ParseCount(attributes_.Get("number-columns-repeated", "table"), 1, kHuge);
+    if (column_repeat_ == 0) column_repeat_ = 1;
+    const std::string* type = attributes_.Get("value-type", "office");
+    value_.reset();
+    if (type == nullptr) return;
+    const auto attr = [this](const char* local) { return attributes_.Get(local, "office"); };
+    if (*type == "float" || *type == "percentage" || *type == "currency") {
+      if (const std::string* v = attr("value"))
+        if (const auto number = ParseFileNumber(*v)) value_ = FormatNumber(*number);
+    } else if (*type == "date") {
+      if (const std::string* v = attr("date-value"))
+        if (const auto serial = SerialFromIsoDate(*v)) value_ = FormatNumber(*serial - null_date_);
+    } else if (*type == "time") {
+      if (const std::string* v = attr("time-value"))
+        if (const auto serial = SerialFromIsoDuration(*v)) value_ = FormatNumber(*serial);
+    } else if (*type == "boolean") {
+      if (const std::string* v = attr("boolean-value"))
+        value_ = FormatBool(*v == "true" || *v == "1");
+    } else if (*type == "string") {
+      if (const std::string* v = attr("string-value")) value_ = *v;
+    }
+  }
+
+  void EndCell() {
+    if (!in_cell_) return;
+    in_cell_ = false;
+    in_paragraph_ = false;
+    const Area& area = cells_.area();
+    const std::uint64_t first = column_;
+    const std::uint64_t end = column_ + column_repeat_;
+    column_ = end < kHuge ? end : kHuge;
+    if (end <= area.first_column || first > area.last_column) return;
+    std::string text = value_ ? std::move(*value_) : std::move(text_);
+    if (text.empty()) return;
+    const std::uint64_t from = first > area.first_column ? first : area.first_column;
+    const std::uint64_t to = end - 1 < area.last_column ? end - 1 : area.last_column;
+    for (std::uint64_t c = from; c <= to; ++c) row_cells_.emplace_back(c, text);
+  }
+
+  void EndRow() {
+    const Area& area = cells_.area();
+    const std::uint64_t first = row_;
+    const std::uint64_t end = row_ + row_repeat_;
+    row_ = end < kHuge ? end : kHuge;
+    if (row_cells_.empty() || end <= area.first_row || first > area.last_row) return;
+    const std::uint64_t from = first > area.first_row ? first : area.first_row;
+    const std::uint64_t to = end - 1 < area.last_row ? end - 1 : area.last_row;
+    for (std::uint64_t r = from; r <= to; ++r)
+      for (const auto& [column, text] : row_cells_) cells_.Set(r, column, text);
+    row_cells_.clear();
+  }
+
+  std::size_t sheet_;
+  RangeCollector& cells_;
+  XmlAttributes attributes_;
+  std::size_t index_ = 0;
+  int depth_ = 0;
+  bool in_sheet_ = false;
+  double null_date_ = 0;  // serial of the document's day zero
+
+  std::uint64_t row_ = 0;
+  std::uint64_t row_repeat_ = 1;
+  std::uint64_t column_ = 0;
+  std::uint64_t column_repeat_ = 1;
+  std::vector<std::pair<std::uint64_t, std::string>> row_cells_;
+
+  bool in_cell_ = false;
+  bool in_paragraph_ = false;
+  int annotation_ = 0;
+  int paragraphs_ = 0;
+  std::optional<std::string> value_;
+  std::string text_;
+};
+
+}  // namespace
+
+CellTable ReadOds(std::string_view file, const std::string& name) {
+  const ZipPackage zip(file);
+  auto content = zip.Read("content.xml");
+  if (!content) ThrowDamaged("Teil \"content.xml\" fehlt");
+
+  NamesHandler names;
+  ParseXml(*content, names);
+  const NameEntry* entry = PickName(names.names, name);
+  if (entry == nullptr) throw Failure(NameMissingText(name));
+  const auto parsed = ParseOdfReference(names.definitions[entry->payload]);
+  if (const auto* problem = std::get_if<RefProblem>(&parsed))
+    throw Failure(RefProblemText(*problem, name));
+  const SheetRef& ref = std::get<SheetRef>(parsed);
+  std::optional<std::size_t> sheet;
+  if (ref.sheet.empty()) {
+    if (entry->scope < 0) throw Failure(RefProblemText(RefProblem::kNotRange, name));
+    sheet = static_cast<std::size_t>(entry->scope);
+  } else {
+    sheet = FindSheet(names.sheets, ref.sheet);
+  }
+  if (!sheet || *sheet >= names.sheets.size())
+    throw Failure(RefProblemText(RefProblem::kSheetMissing, name));
+
+  RangeCollector cells(ref.area, name);
+  CellsHandler handler(*sheet, cells);
+  ParseXml(*content, handler);
+  return cells.Take();
+}
+
+}  // namespace fa3::workbook

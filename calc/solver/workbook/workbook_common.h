@@ -1,0 +1,117 @@
+#pragma once
+
+// Pieces shared by the three workbook readers.  Internal to fa3workbook.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "calc/solver/workbook/named_range.h"
+
+#include "common/cp1252.h"
+
+namespace fa3::workbook {
+
+// A reader gives up by throwing Failure with the German text the user reads.
+class Failure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// "Die Arbeitsmappe ist beschädigt: <detail>."
+[[noreturn]] void ThrowDamaged(std::string_view detail);
+
+// Largest sheets of the formats read (Excel 2007 and later, LibreOffice).
+inline constexpr std::uint32_t kMaxRows = 1'048'576;
+inline constexpr std::uint32_t kMaxColumns = 16'384;
+
+// A rectangle of cells, 0-based, both corners inclusive.
+struct Area {
+  std::uint32_t first_row = 0;
+  std::uint32_t first_column = 0;
+  std::uint32_t last_row = 0;
+  std::uint32_t last_column = 0;
+};
+
+// Gathers the cells of one area into a CellTable as they are read, in any
+// order; later cells overwrite earlier ones.
+class RangeCollector {
+ public:
+  RangeCollector(Area area, std::string range_name);
+
+  bool Contains(std::uint64_t row, std::uint64_t column) const {
+    return row >= area_.first_row && row <= area_.last_row && column >= area_.first_column &&
+           column <= area_.last_column;
+  }
+  const Area& area() const { return area_; }
+
+  // Empty texts are not stored; they neither extend the table nor overwrite.
+  void Set(std::uint64_t row, std::uint64_t column, std::string text);
+
+  CellTable Take();
+
+ private:
+  Area area_;
+  std::string range_name_;
+  std::vector<std::vector<std::string>> rows_;
+  std::size_t width_ = 0;
+};
+
+// Cell values as texts.
+std::string FormatNumber(double value);
+std::string FormatBool(bool value);
+// Serial day number (days since 1899-12-30) of an ISO 8601 date or date-time
+// ("2024-01-31", "2024-01-31T12:00:00.5"); nullopt if it is none.
+std::optional<double> SerialFromIsoDate(std::string_view text);
+// Fraction of a day of an ISO 8601 duration like "PT12H30M00S".
+std::optional<double> SerialFromIsoDuration(std::string_view text);
+// Parses a decimal number written by a spreadsheet file ("1000", "1E-3").
+std::optional<double> ParseFileNumber(std::string_view text);
+
+// Case folding for name comparison: ASCII and the Latin-1 letters.
+std::string FoldCase(std::string_view text);
+
+using fa3::AppendUtf8;
+
+// A defined name as found in a workbook; `scope` is the 0-based sheet index
+// of a sheet-local name, or -1 for a workbook-wide one.
+struct NameEntry {
+  std::string name;
+  int scope = -1;
+  std::size_t payload = 0;  // the reader's index of the definition
+};
+
+// Picks the definition of `wanted`: the workbook-wide one, else the one of the
+// first sheet in sheet order; nullptr if there is none.
+const NameEntry* PickName(const std::vector<NameEntry>& names, std::string_view wanted);
+
+// Why a name's definition is not one area.
+enum class RefProblem { kNotRange, kMultipleAreas, kDeleted, kSheetMissing };
+
+// A parsed reference: sheet name (empty if the text names none) and area.
+struct SheetRef {
+  std::string sheet;
+  Area area;
+};
+
+// Parses a name's definition in Excel A1 notation ("Sheet1!$A$1:$C$14",
+// "'O''Brien'!A1:C3", "Sheet1!$A:$C").
+std::variant<SheetRef, RefProblem> ParseA1Reference(std::string_view text);
+// Parses an OpenDocument cell range address ("$'O''Brien'.$A$1:.$C$14") or an
+// OpenFormula expression "of:=[$Sheet1.$A$1:.$C$3]".
+std::variant<SheetRef, RefProblem> ParseOdfReference(std::string_view text);
+
+// The German text for a name that is no single area.
+std::string RefProblemText(RefProblem problem, std::string_view name);
+std::string NameMissingText(std::string_view name);
+
+// Finds `sheet` among `sheets` (exact name first, then without regard to case).
+std::optional<std::size_t> FindSheet(const std::vector<std::string>& sheets,
+                                     std::string_view sheet);
+
+}  // namespace fa3::workbook

@@ -1,0 +1,356 @@
+// Office Open XML workbooks.  The package is walked through its relationships
+// (absolute or relative targets), the defined names come from the workbook
+// part before any sheet is read, and only the named sheet is parsed, keeping
+// the cells inside the range.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "calc/solver/workbook/readers.h"
+#include "calc/solver/workbook/workbook_common.h"
+#include "calc/solver/workbook/zip_xml.h"
+
+namespace fa3::workbook {
+namespace {
+
+// Directory part of a part name, with its trailing slash ("xl/").
+std::string DirectoryOf(std::string_view part) {
+  const std::size_t slash = part.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(part.substr(0, slash + 1));
+}
+
+// Resolves a relationship target against the directory of its source part.
+std::string ResolveTarget(std::string_view directory, std::string_view target) {
+  std::string joined =
+      !target.empty() && target.front() == '/' ? std::string(target.substr(1))
+                                               : std::string(directory) + std::string(target);
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= joined.size()) {
+    std::size_t end = joined.find('/', start);
+    if (end == std::string::npos) end = joined.size();
+    const std::string piece = joined.substr(start, end - start);
+    if (piece == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!piece.empty() && piece != ".") {
+      parts.push_back(piece);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (const std::string& piece : parts) {
+    if (!out.empty()) out += '/';
+    out += piece;
+  }
+  return out;
+}
+
+std::string RelsPathOf(std::string_view part) {
+  const std::string directory = DirectoryOf(part);
+  return directory + "_rels/" + std::string(part.substr(directory.size())) + ".rels";
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+struct Relationship {
+  std::string type;
+  std::string target;  // resolved part name
+};
+
+class RelsHandler : public orcus::sax_handler {
+ public:
+  explicit RelsHandler(std::string directory) : directory_(std::move(directory)) {}
+  void attribute(const orcus::sax::parser_attribute& a) { attributes_.Add(a); }
+  void start_element(const orcus::sax::parser_element& e) {
+    if (e.name == "Relationship") {
+      const std::string* id = attributes_.Get("Id");
+      const std::string* type = attributes_.Get("Type");
+      const std::string* target = attributes_.Get("Target");
+      const std::string* mode = attributes_.Get("TargetMode");
+      if (id != nullptr && type != nullptr && target != nullptr &&
+          (mode == nullptr || *mode != "External"))
+        relationships[*id] = {*type, ResolveTarget(directory_, *target)};
+    }
+    attributes_.Clear();
+  }
+  void end_element(const orcus::sax::parser_element&) {}
+
+  std::map<std::string, Relationship> relationships;
+
+ private:
+  std::string directory_;
+  XmlAttributes attributes_;
+};
+
+std::map<std::string, Relationship> ReadRels(const ZipPackage& zip, std::string_view part) {
+  auto xml = zip.Read(RelsPathOf(part));
+  if (!xml) return {};
+  RelsHandler handler(DirectoryOf(part));
+  ParseXml(*xml, handler);
+  return std::move(handler.relationships);
+}
+
+struct SheetInfo {
+  std::string name;
+  std::string relationship;
+};
+
+class WorkbookHandler : public orcus::sax_handler {
+ public:
+  void attribute(const orcus::sax::parser_attribute& a) { attributes_.Add(a); }
+  void start_element(const orcus::sax::parser_element& e) {
+    if (e.name == "sheet") {
+      const std::string* name = attributes_.Get("name");
+      const std::string* id = attributes_.Get("id");
+      sheets.push_back({name != nullptr ? *name : std::string(), id != nullptr ? *id : std::string()});
+    } else if (e.name == "definedName") {
+      const std::string* name = attributes_.Get("name");
+      const std::string* local = attributes_.Get("localSheetId");
+      in_name_ = true;
+      text_.clear();
+      current_ = NameEntry{};
+      current_.name = name != nullptr ? *name : std::string();
+      if (local != nullptr) {
+        const std::uint64_t index = ParseCount(local, UINT64_MAX, UINT64_MAX);
+        current_.scope = index < 65536 ? static_cast<int>(index) : -2;  // -2: no such sheet
+      }
+    }
+    attributes_.Clear();
+  }
+  void end_element(const orcus::sax::parser_element& e) {
+    if (e.name == "definedName" && in_name_) {
+      in_name_ = false;
+      if (current_.scope == -2) return;
+      current_.payload = formulas.size();
+      formulas.push_back(text_);
+      names.push_back(std::move(current_));
+    }
+  }
+  void characters(std::string_view text, bool) {
+    if (in_name_) text_ += text;
+  }
+
+  std::vector<SheetInfo> sheets;
+  std::vector<NameEntry> names;
+  std::vector<std::string> formulas;
+
+ private:
+  XmlAttributes attributes_;
+  bool in_name_ = false;
+  NameEntry current_;
+  std::string text_;
+};
+
+class SharedStringsHandler : public orcus::sax_handler {
+ public:
+  void attribute(const orcus::sax::parser_attribute& a) { (void)a; }
+  void start_element(const orcus::sax::parser_element& e) {
+    if (e.name == "si") {
+      in_item_ = true;
+      text_.clear();
+    } else if (e.name == "rPh") {
+      ++phonetic_;
+    } else if (e.name == "t" && in_item_ && phonetic_ == 0) {
+      in_text_ = true;
+    }
+  }
+  void end_element(const orcus::sax::parser_element& e) {
+    if (e.name == "si" && in_item_) {
+      strings.push_back(DecodeOoxmlEscapes(std::move(text_)));
+      text_.clear();
+      in_item_ = false;
+    } else if (e.name == "rPh" && phonetic_ > 0) {
+      --phonetic_;
+    } else if (e.name == "t") {
+      in_text_ = false;
+    }
+  }
+  void characters(std::string_view text, bool) {
+    if (in_text_) text_ += text;
+  }
+
+  std::vector<std::string> strings;
+
+ private:
+  bool in_item_ = false;
+  bool in_text_ = false;
+  int phonetic_ = 0;
+  std::string text_;
+};
+
+// Beyond every sheet; such cells fall outside any range.
+constexpr std::uint64_t kHuge = std::uint64_t{1} << 40;
+
+// "B12" -> column 1, row 11.
+bool ParseCellName(std::string_view name, std::uint64_t& row, std::uint64_t& column) {
+  std::size_t i = 0;
+  std::uint64_t c = 0;
+  while (i < name.size() && i < 4 && name[i] >= 'A' && name[i] <= 'Z')
+    c = c * 26 + static_cast<std::uint64_t>(name[i++] - 'A' + 1);
+  if (c == 0) return false;
+  std::uint64_t r = 0;
+  const std::size_t digits_at = i;
+  while (i < name.size() && i - digits_at < 8 && name[i] >= '0' && name[i] <= '9')
+    r = r * 10 + static_cast<std::uint64_t>(name[i++] - '0');
+  if (i != name.size() || i == digits_at || r == 0) return false;
+  row = r - 1;
+  column = c - 1;
+  return true;
+}
+
+class SheetHandler : public orcus::sax_handler {
+ public:
+  SheetHandler(const std::vector<std::string>& strings, RangeCollector& cells)
+      : strings_(strings), cells_(cells) {}
+
+  void attribute(const orcus::sax::parser_attribute& a) { attributes_.Add(a); }
+  void start_element(const orcus::sax::parser_element& e) {
+    const std::string_view name = e.name;
+    if (name == "c") {
+      StartCell();
+    } else if (name == "row") {
+      // Rows without a number follow the one before.
+      const std::uint64_t number = ParseCount(attributes_.Get("r"), 0, kHuge);
+      row_ = number >= 1 ? number - 1 : row_ + 1;
+      column_ = UINT64_MAX;  // the next cell without a name is column A
+    } else if (in_cell_ && (name == "v" || (name == "t" && in_inline_ && phonetic_ == 0))) {
+      capture_ = true;
+    } else if (in_cell_ && name == "is") {
+      in_inline_ = true;
+    } else if (in_cell_ && name == "rPh") {
+      ++phonetic_;
+    }
+    attributes_.Clear();
+  }
+  void end_element(const orcus::sax::parser_element& e) {
+    const std::string_view name = e.name;
+    if (name == "c" && in_cell_) {
+      EndCell();
+    } else if (name == "v" || name == "t") {
+      capture_ = false;
+    } else if (name == "is") {
+      in_inline_ = false;
+    } else if (name == "rPh" && phonetic_ > 0) {
+      --phonetic_;
+    }
+  }
+  void characters(std::string_view text, bool) {
+    if (capture_) value_ += text;
+  }
+
+ private:
+  void StartCell() {
+    in_cell_ = true;
+    value_.clear();
+    const std::string* r = attributes_.Get("r");
+    std::uint64_t row = 0;
+    std::uint64_t column = 0;
+    if (r != nullptr && ParseCellName(*r, row, column)) {
+      row_ = row;
+      column_ = column;
+    } else {
+      ++column_;
+    }
+    const std::string* t = attributes_.Get("t");
+    type_ = t != nullptr ? *t : std::string();
+  }
+
+  void EndCell() {
+    in_cell_ = false;
+    capture_ = false;
+    in_inline_ = false;
+    if (!cells_.Contains(row_, column_)) return;
+    std::string text;
+    if (type_ == "s") {
+      const std::uint64_t index = ParseCount(&value_, UINT64_MAX, UINT64_MAX);
+      if (index >= strings_.size()) ThrowDamaged("Verweis auf eine fehlende Zeichenkette");
+      text = strings_[index];
+    } else if (type_ == "str" || type_ == "inlineStr") {
+      text = DecodeOoxmlEscapes(std::move(value_));
+    } else if (type_ == "b") {
+      if (!value_.empty()) text = FormatBool(value_ != "0" && value_ != "false");
+    } else if (type_ == "e") {
+      text = std::move(value_);
+    } else if (type_ == "d") {
+      const auto serial = SerialFromIsoDate(value_);
+      text = serial ? FormatNumber(*serial) : std::move(value_);
+    } else {
+      const auto number = ParseFileNumber(value_);
+      text = number ? FormatNumber(*number) : std::move(value_);
+    }
+    cells_.Set(row_, column_, std::move(text));
+  }
+
+  const std::vector<std::string>& strings_;
+  RangeCollector& cells_;
+  XmlAttributes attributes_;
+  bool in_cell_ = false;
+  bool in_inline_ = false;
+  bool capture_ = false;
+  int phonetic_ = 0;
+  std::uint64_t row_ = UINT64_MAX;  // the first row without a number is row 1
+  std::uint64_t column_ = UINT64_MAX;
+  std::string type_;
+  std::string value_;
+};
+
+}  // namespace
+
+CellTable ReadXlsx(std::string_view file, const std::string& name) {
+  const ZipPackage zip(file);
+  std::string workbook_part = "xl/workbook.xml";
+  for (const auto& [id, rel] : ReadRels(zip, ""))
+    if (EndsWith(rel.type, "/officeDocument")) workbook_part = rel.target;
+  auto workbook_xml = zip.Read(workbook_part);
+  if (!workbook_xml) ThrowDamaged("Teil \"" + workbook_part + "\" fehlt");
+  WorkbookHandler workbook;
+  ParseXml(*workbook_xml, workbook);
+  const auto rels = ReadRels(zip, workbook_part);
+
+  const NameEntry* entry = PickName(workbook.names, name);
+  if (entry == nullptr) throw Failure(NameMissingText(name));
+  const auto parsed = ParseA1Reference(workbook.formulas[entry->payload]);
+  if (const auto* problem = std::get_if<RefProblem>(&parsed))
+    throw Failure(RefProblemText(*problem, name));
+  const SheetRef& ref = std::get<SheetRef>(parsed);
+  std::optional<std::size_t> sheet;
+  if (ref.sheet.empty()) {
+    if (entry->scope < 0) throw Failure(RefProblemText(RefProblem::kNotRange, name));
+    sheet = static_cast<std::size_t>(entry->scope);
+  } else {
+    std::vector<std::string> sheet_names;
+    for (const SheetInfo& info : workbook.sheets) sheet_names.push_back(info.name);
+    sheet = FindSheet(sheet_names, ref.sheet);
+  }
+  if (!sheet || *sheet >= workbook.sheets.size())
+    throw Failure(RefProblemText(RefProblem::kSheetMissing, name));
+
+  const auto sheet_rel = rels.find(workbook.sheets[*sheet].relationship);
+  if (sheet_rel == rels.end()) ThrowDamaged("Tabellenblatt ohne Teil im Paket");
+
+  std::vector<std::string> strings;
+  for (const auto& [id, rel] : rels) {
+    if (!EndsWith(rel.type, "/sharedStrings")) continue;
+    if (auto xml = zip.Read(rel.target)) {
+      SharedStringsHandler handler;
+      ParseXml(*xml, handler);
+      strings = std::move(handler.strings);
+    }
+  }
+
+  auto sheet_xml = zip.Read(sheet_rel->second.target);
+  if (!sheet_xml) ThrowDamaged("Teil \"" + sheet_rel->second.target + "\" fehlt");
+  RangeCollector cells(ref.area, name);
+  SheetHandler handler(strings, cells);
+  ParseXml(*sheet_xml, handler);
+  return cells.Take();
+}
+
+}  // namespace fa3::workbook

@@ -1,0 +1,47 @@
+// Every page a form or dialog navigates to is shipped, on disk and inside the program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/help_pane.h"
+
+namespace fa3 {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(HelpPages, EveryPageOfTheTableIsShipped) {
+  const fs::path res = fs::path(FA3_SOURCE_DIR) / "res";
+  const std::string qrc = Read(res / "fa3.qrc");
+  for (const char* page : {"\\htmlframes\\a.htm", "\\htmlframes\\b.htm", "\\htmlframes\\c.htm", "\\htmlframes\\d.htm",
+                           "\\htmlframes\\e.htm", "\\htmlframes\\f.htm", "\\htmlframes\\g.htm", "\\htmlframes\\h.htm",
+                           "\\htmlframes\\i.htm", "\\htmlframes\\k.htm", "\\htmlframes\\l.htm", "\\htmlframes\\euro.htm"}) {
+    const std::string path = HelpPagePath(res.string(), page);
+    const std::string html = Read(path);
+    EXPECT_NE(html.find("<h1>"), std::string::npos) << path;
+    EXPECT_NE(qrc.find("<file>" + path.substr(res.string().size() + 1) + "</file>"), std::string::npos) << path;
+  }
+  // These two name the product's addresses and are made from templates at build time.
+  for (const char* page : {"\\fasystem\\fasystem.htm", "\\willkommen\\wilko.htm"})
+    EXPECT_TRUE(fs::is_regular_file(HelpPagePath(res.string(), page) + ".in")) << page;
+}
+
+TEST(HelpPages, TheTipsFileHoldsTwentyTipsOrMore) {
+  std::ifstream in(fs::path(FA3_SOURCE_DIR) / "res" / "tips.txt");
+  int tips = 0;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != ';') ++tips;
+  EXPECT_GE(tips, 20);
+}
+
+}  // namespace
+}  // namespace fa3

@@ -1,0 +1,316 @@
+// The desktop program's real windows on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "app/app_window.h"
+#include "app/calc_file.h"
+#include "app/catalogue.h"
+#include "app/child_window.h"
+#include "app/main_window.h"
+#include "app/qt_form_view.h"
+#include "app/settings_store.h"
+#include "app/shell_keys.h"
+#include "common/canvas.h"
+
+namespace fa3 {
+namespace {
+
+// Answers every modal window that appears: records its title and lets `act` handle it
+// (by default it is closed as if from its title bar).
+class ModalWatcher {
+ public:
+  explicit ModalWatcher(std::function<void(QWidget*)> act = {}) : act_(std::move(act)) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == last_) return;
+      last_ = modal;
+      titles << modal->windowTitle();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) texts << box->text();
+      if (act_) act_(modal);
+      else if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    });
+    timer_.start();
+  }
+  QStringList titles, texts;
+
+ private:
+  std::function<void(QWidget*)> act_;
+  QTimer timer_;
+  QPointer<QWidget> last_;
+};
+
+// A fresh per-user store and working directory for each test.
+class Desktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home_.filePath(QStringLiteral("config")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home_.filePath(QStringLiteral("config")));
+    oldDir_ = QDir::currentPath();
+    QDir(home_.path()).mkpath(QStringLiteral("first"));
+    QDir(home_.path()).mkpath(QStringLiteral("other"));
+    QDir::setCurrent(home_.filePath(QStringLiteral("first")));
+  }
+  void TearDown() override {
+    app_.reset();
+    QDir::setCurrent(oldDir_);
+  }
+  CFa3App& Start(const QStringList& args = {}, bool* ok = nullptr) {
+    app_ = std::make_unique<CFa3App>();
+    const bool started = app_->InitInstance(args);
+    if (ok) *ok = started;
+    return *app_;
+  }
+  static QString Field(CChildFrame* child, int id) { return QString::fromStdString(child->View().Text(id)); }
+  static QWidget* Control(CChildFrame* child, int id) { return child->View().Control(id); }
+
+  QTemporaryDir home_;
+  QString oldDir_;
+  std::unique_ptr<CFa3App> app_;
+};
+
+TEST_F(Desktop, AnnuityCalculatorCalculatesSavesAndReopens) {
+  ModalWatcher watcher;
+  CMainFrame& frame = *Start().MainFrame();
+  EXPECT_TRUE(frame.Children().isEmpty());
+  CChildFrame* child = frame.OpenNew(*FindByKey("annuity"));
+  ASSERT_NE(child, nullptr);
+  EXPECT_TRUE(child->windowTitle().startsWith(QStringLiteral("Berechnung Annuitäten- Hypothekendarlehen1")));
+
+  const std::pair<int, const char*> firstRun[] = {{1004, "250000"}, {1005, "90.0"}, {1006, "5.25"}, {1007, "10"},
+                                                  {1008, "2.0"},    {1009, "monatlich"}, {1010, "Euro"}};
+  for (const auto& [id, text] : firstRun) EXPECT_EQ(Field(child, id), QString::fromUtf8(text)) << id;
+  EXPECT_FALSE(child->isWindowModified());
+
+  auto* volume = qobject_cast<QLineEdit*>(Control(child, 1004));
+  ASSERT_NE(volume, nullptr);
+  volume->selectAll();
+  QTest::keyClicks(volume, QStringLiteral("250000"));
+  auto* term = qobject_cast<QLineEdit*>(Control(child, 1007));
+  term->selectAll();
+  QTest::keyClicks(term, QStringLiteral("1x0"));  // digits only
+  EXPECT_EQ(term->text(), QStringLiteral("10"));
+  EXPECT_FALSE(child->isWindowModified());  // typing alone changes nothing stored
+
+  QTest::mouseClick(qobject_cast<QPushButton*>(Control(child, 1000)), Qt::LeftButton);
+  EXPECT_EQ(Field(child, 1011), QStringLiteral("1510.42"));
+  EXPECT_EQ(Field(child, 1012), QStringLiteral("184426.27"));
+  EXPECT_EQ(Field(child, 1013), QStringLiteral("7.01"));
+  EXPECT_EQ(Field(child, 1014), QStringLiteral("OK"));
+  EXPECT_TRUE(child->isWindowModified());
+
+  const QString path = home_.filePath(QStringLiteral("kredit.anu"));
+  ASSERT_TRUE(child->SaveAs(path));
+  EXPECT_FALSE(child->isWindowModified());
+  EXPECT_EQ(child->windowTitle(), QStringLiteral("kredit.anu[*]"));
+  EXPECT_EQ(frame.RecentFiles().value(0), QFileInfo(path).absoluteFilePath());
+  child->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(frame.Children().isEmpty());
+
+  // Another volume in the store must not win over the file's.
+  app_->Store().WriteText("annudat", "kreditbetrag", "99");
+  CChildFrame* reopened = frame.OpenFile(path);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(Field(reopened, 1004), QStringLiteral("250000"));
+  EXPECT_EQ(Field(reopened, 1010), QStringLiteral("Euro"));
+  EXPECT_FALSE(reopened->isWindowModified());
+
+  // Notes alone mark the document modified, and closing then asks.
+  auto* notes = qobject_cast<QPlainTextEdit*>(Control(reopened, 1015));
+  ASSERT_NE(notes, nullptr);
+  QTest::keyClicks(notes, QStringLiteral("Angebot Bank A"));
+  EXPECT_TRUE(reopened->isWindowModified());
+  EXPECT_EQ(reopened->Doc().Text("m_strNotes"), "Angebot Bank A");
+  reopened->close();  // the watcher cancels the question
+  QApplication::processEvents();
+  EXPECT_EQ(frame.Children().size(), 1);
+  EXPECT_TRUE(watcher.texts.last().contains(QStringLiteral("kredit.anu")));
+  ASSERT_TRUE(reopened->Save());
+  CalcDocument stored(*FindDocumentClass("CFa3Doc"));
+  ASSERT_FALSE(LoadDocumentFile(path.toStdString(), stored));
+  EXPECT_EQ(stored.Text("m_strNotes"), "Angebot Bank A");
+  EXPECT_EQ(stored.Text("m_strVolume"), "250000");
+}
+
+TEST_F(Desktop, EveryHelpMenuBeginsWithTheTipsItemOnce) {
+  ModalWatcher watcher;
+  CMainFrame& frame = *Start().MainFrame();
+  auto titles = [&] {
+    QStringList out;
+    for (QAction* a : frame.menuBar()->actions()) out << a->text();
+    return out;
+  };
+  auto helpItems = [&] {
+    QStringList out;
+    for (QAction* a : frame.menuBar()->actions().last()->menu()->actions()) out << (a->isSeparator() ? "-" : a->text());
+    return out;
+  };
+  EXPECT_EQ(titles(), (QStringList{"&Datei", "&Ansicht", "Einstellungen", "&?"}));
+  for (int k = 0; k < 2; ++k) {
+    emit frame.menuBar()->actions().last()->menu()->aboutToShow();
+    frame.EnsureTipsItem();
+  }
+  EXPECT_EQ(helpItems(), (QStringList{"Ti&pps und Tricks...", "-", "Kurzanleitung", "Online Ressourcen", "-",
+                                      "Inf&o über Finaro", "-", "Mail an Finaro", "Finaro im Internet"}));
+  EXPECT_EQ(frame.Command(105)->statusTip(), QStringLiteral("Zeigt einen der Tipps und Tricks an."));
+
+  frame.OpenNew(*FindByKey("annuity"));
+  EXPECT_EQ(titles(), (QStringList{"&Datei", "&Ansicht", "&Fenster", "&?"}));
+  emit frame.menuBar()->actions().last()->menu()->aboutToShow();
+  EXPECT_EQ(helpItems(), (QStringList{"Ti&pps und Tricks...", "-", "Inf&o"}));
+}
+
+TEST_F(Desktop, TheFirstStartRecordsTheFolderOnceAndALaterStartElsewhereLeavesIt) {
+  const QString first = QDir::currentPath();
+  {
+    ModalWatcher watcher;
+    CFa3App& app = Start();
+    EXPECT_TRUE(app.WasFirstStart());
+    EXPECT_TRUE(watcher.titles.contains(QStringLiteral("Information zum ersten Progarmmstart")));
+    EXPECT_EQ(QString::fromStdString(ProgramFolder(app.Store())), QDir::toNativeSeparators(first));
+    EXPECT_EQ(app.Store().ReadText("dir", "info"), "fa wurde schon gestartet");
+    EXPECT_EQ(ActiveCurrency(app.Store()), "Euro");
+    app.Store().WriteText("Waehrung", "Name", "");
+  }
+  app_.reset();
+  QDir::setCurrent(home_.filePath(QStringLiteral("other")));
+  {
+    ModalWatcher watcher;
+    CFa3App& app = Start();
+    EXPECT_FALSE(app.WasFirstStart());
+    EXPECT_FALSE(watcher.titles.contains(QStringLiteral("Information zum ersten Progarmmstart")));
+    EXPECT_EQ(QString::fromStdString(ProgramFolder(app.Store())), QDir::toNativeSeparators(first));
+    EXPECT_EQ(ActiveCurrency(app.Store()), "Euro");  // repaired
+    app.Store().WriteText("Waehrung", "Name", "Yen");
+  }
+  app_.reset();
+  ModalWatcher watcher;
+  EXPECT_EQ(ActiveCurrency(Start().Store()), "Yen");  // any other text stays
+}
+
+TEST_F(Desktop, FilesFromTheCommandLineOrDroppedOpenInTheirCalculator) {
+  ModalWatcher watcher;
+  CalcDocument doc(*FindDocumentClass("CFa3Doc"));
+  doc.SetText("m_strVolume", "123456");
+  doc.SetText("m_strCurrency", "Deutsche Mark");
+  const QString path = home_.filePath(QStringLiteral("Haus.ANU"));
+  ASSERT_FALSE(SaveDocumentFile(path.toStdString(), doc));
+
+  bool ok = false;
+  CMainFrame& frame = *Start({path}, &ok).MainFrame();
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(frame.Children().size(), 1);
+  EXPECT_EQ(frame.Children()[0]->Entry().key, "annuity");
+  EXPECT_EQ(Field(frame.Children()[0], 1004), QStringLiteral("123456"));
+  EXPECT_EQ(Field(frame.Children()[0], 1010), QStringLiteral("Deutsche Mark"));
+
+  const QString other = home_.filePath(QStringLiteral("Zweitwohnung.anu"));
+  ASSERT_FALSE(SaveDocumentFile(other.toStdString(), doc));
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(other)});
+  EXPECT_TRUE(frame.acceptDrops());
+  frame.OpenDropped(mime);
+  ASSERT_EQ(frame.Children().size(), 2);
+  EXPECT_EQ(frame.ActiveChild()->windowTitle(), QStringLiteral("Zweitwohnung.anu[*]"));
+
+  // A file of no calculator, or a broken one, ends the start with a message.
+  QFile broken(home_.filePath(QStringLiteral("kaputt.anu")));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("\x05" "12");
+  broken.close();
+  for (const QString& bad : {home_.filePath(QStringLiteral("brief.txt")), broken.fileName()}) {
+    const qsizetype before = watcher.texts.size();
+    Start({bad}, &ok);
+    EXPECT_FALSE(ok) << bad.toStdString();
+    EXPECT_EQ(watcher.texts.size(), before + 1) << bad.toStdString();
+  }
+}
+
+TEST_F(Desktop, TheCurrencyDialogChangesNewFormsOnly) {
+  ModalWatcher chooser([](QWidget* modal) {
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    auto* list = modal->findChild<QComboBox*>(QStringLiteral("control1019"));
+    auto* confirm = modal->findChild<QPushButton*>(QStringLiteral("control1"));
+    if (!list || !confirm) {
+      if (dialog) dialog->reject();
+      return;
+    }
+    list->setCurrentIndex(list->findText(QStringLiteral("US Dollar")));
+    confirm->click();
+  });
+  CMainFrame& frame = *Start().MainFrame();
+  CChildFrame* before = frame.OpenNew(*FindByKey("annuity"));
+  frame.ShowCurrency();
+  EXPECT_TRUE(chooser.titles.contains(QStringLiteral("Währung")));
+  EXPECT_EQ(ActiveCurrency(app_->Store()), "US Dollar");
+  EXPECT_EQ(Field(before, 1010), QStringLiteral("Euro"));
+  EXPECT_EQ(Field(frame.OpenNew(*FindByKey("annuity")), 1010), QStringLiteral("US Dollar"));
+}
+
+TEST_F(Desktop, APrintJobIsDrawnOnThePrintableAreaOfAPdfPage) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString pdf = home_.filePath(QStringLiteral("bericht.pdf"));
+  printer.setOutputFileName(pdf);
+  int pages = 0, width = 0, height = 0;
+  PrintJob job;
+  job.drawPage = [&](Canvas& canvas, int, int w, int h) {
+    ++pages;
+    width = w;
+    height = h;
+    canvas.SetFont({"Courier New", h / 60 - 2, false});
+    canvas.Text(200, h / 10, "Konditionen");
+  };
+  ASSERT_TRUE(RenderJob(printer, job));
+  const QRect area = printer.pageRect(QPrinter::DevicePixel).toRect();
+  EXPECT_EQ(pages, 1);
+  EXPECT_EQ(width, area.width());
+  EXPECT_EQ(height, area.height());
+  EXPECT_GT(QFileInfo(pdf).size(), 500);
+}
+
+TEST_F(Desktop, AHelpPageMissingBelowTheProgramFolderComesFromTheProgram) {
+  const QUrl url = ResolvePage("/nirgends/htmlframes/a.htm");
+  EXPECT_TRUE(url.isValid());
+  EXPECT_TRUE(url.toString().endsWith(QStringLiteral("htmlframes/a.htm")));
+  EXPECT_FALSE(url.toString().contains(QStringLiteral("nirgends")));
+  QDir(home_.path()).mkpath(QStringLiteral("prog/htmlframes"));
+  QFile own(home_.filePath(QStringLiteral("prog/htmlframes/a.htm")));
+  ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+  own.close();
+  EXPECT_EQ(ResolvePage(own.fileName().toStdString()), QUrl::fromLocalFile(own.fileName()));
+}
+
+}  // namespace
+}  // namespace fa3
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

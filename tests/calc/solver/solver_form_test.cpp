@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/memory_form.h"
+#include "calc/solver/effektiv_solver.h"
+#include "calc/solver/solver_form.h"
+#include "common/atomic_file.h"
+
+namespace fa3 {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace solver_ids;
+
+// Runs in a folder of its own: the analysis writes its log file to the working directory.
+class SolverFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("fa3_solver_form_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    form_ = &session_.Open(MakeSolverForm());
+  }
+  void TearDown() override {
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+  }
+  void Analyse(const std::string& workbook, bool detailed = false) {
+    session_.chosenFile = workbook;
+    form_->Press(kChooseFile);
+    form_->SetChecked(kDetailed, detailed);
+    form_->Press(kStart);
+  }
+  std::vector<std::string> Log() const { return form_->Entries(kLog); }
+  bool Has(const std::string& line) const {
+    const auto log = Log();
+    return std::find(log.begin(), log.end(), line) != log.end();
+  }
+
+  fs::path home_, dir_;
+  MemorySettingsStore store_;
+  CalcDocument doc_{*FindDocumentClass("CEffektiv100Doc")};
+  HeadlessSession session_{store_, doc_};
+  MemoryForm* form_ = nullptr;
+};
+
+const std::string kWorkbooks = FA3_FIXTURES "/workbooks/";
+const std::string kSolverBooks = FA3_FIXTURES "/solver/";
+
+TEST_F(SolverFormTest, StartPage) {
+  EXPECT_EQ(form_->Text(kPath), " Keine Analysedatei selektiert! ");
+  const auto log = Log();
+  ASSERT_EQ(log.size(), 20u);
+  EXPECT_EQ(log[1], std::string(56, ' ') + "WILLKOMMEN bei FinaroEZ");
+  EXPECT_EQ(log[3], std::string(45, ' ') + "-Effektivzinssolver beliebiger Zahlungsströme-");
+  EXPECT_EQ(log[19], std::string(45, ' ') + "2.) Starten Sie dann die Analyse.");
+  EXPECT_FALSE(form_->IsChecked(kDetailed));
+  EXPECT_FALSE(form_->IsChecked(kOpenViewer));
+}
+
+TEST_F(SolverFormTest, ThirteenMonthExampleFromEveryWorkbookKind) {
+  for (const char* file : {"example.xls", "example.xlsx", "example.ods"}) {
+    Analyse(kWorkbooks + file);
+    EXPECT_TRUE(Has("PLAUSIBILITÄT:\tGelesene Zeilen\t\t\t\t\t13 (12 Monate)")) << file;
+    EXPECT_TRUE(Has("\t\tSumme der Zahlungen hin:\t\t\t\t1000.000"));
+    EXPECT_TRUE(Has("\t\tSumme der Zahlungen zurück:\t\t\t1100.000"));
+    EXPECT_TRUE(Has("\t\t\t\t\t\t\t\tOK!"));
+    EXPECT_TRUE(Has("AUFWAND:\t\t\t\t\t\t\t10002 Loops"));
+    EXPECT_EQ(Log().back(), "Effektivzins:\t\t\t\t\t\t\t10.00 % (p.a.)");
+    EXPECT_TRUE(Has("INPUT:\t\t" + kWorkbooks + file));
+    EXPECT_EQ(form_->State(kProgress).progress, 100);
+    EXPECT_TRUE(session_.messages.empty()) << session_.messages.front().text;
+  }
+  // The log file holds the list in code page 1252 with CR LF.
+  const auto text = ReadWholeFile("analyse.txt");
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->find("PLAUSIBILIT\xC4T:\tGelesene Zeilen\t\t\t\t\t13 (12 Monate)\r\n"), std::string::npos);
+  EXPECT_TRUE(text->ends_with("Effektivzins:\t\t\t\t\t\t\t10.00 % (p.a.)\r\n"));
+  EXPECT_TRUE(session_.openedWithDesktop.empty());
+}
+
+TEST_F(SolverFormTest, DetailedListingShowsCellTextsFromMonthZero) {
+  Analyse(kWorkbooks + "example.xlsx", true);
+  EXPECT_TRUE(Has("0\t\t1000\t\t\t0"));
+  EXPECT_TRUE(Has("12\t\t0\t\t\t1100"));
+  form_->SetChecked(kOpenViewer, true);
+  form_->Press(kStart);
+  ASSERT_EQ(session_.openedWithDesktop.size(), 1u);
+  EXPECT_EQ(session_.openedWithDesktop[0], (dir_ / "analyse.txt").string());
+}
+
+TEST_F(SolverFormTest, MissingColumnIsADatabaseErrorAndTheLogIsStillWritten) {
+  Analyse(kWorkbooks + "no_running_number.xlsx");
+  ASSERT_EQ(session_.messages.size(), 1u);
+  EXPECT_TRUE(session_.messages[0].text.starts_with("Database error: "));
+  EXPECT_NE(session_.messages[0].text.find("Laufende Nummer"), std::string::npos);
+  EXPECT_EQ(Log().size(), 10u);  // the header and the first blank
+  EXPECT_TRUE(fs::exists("analyse.txt"));
+}
+
+TEST_F(SolverFormTest, TwoRowsWithWrongSumsGiveBothErrorBlocks) {
+  Analyse(kWorkbooks + "two_rows.xlsx");
+  const auto log = Log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "\t\t\t\t\t\t\t\tFEHLER!"), 2);
+  EXPECT_TRUE(Has("Zu wenige Daten für FinaroEZ, fehlerhafter INPUT File?"));
+  EXPECT_TRUE(Has("SUMME DER ZAHLUNGEN HIN GRÖßER ALS SUMME DER ZAHLUNGEN ZURÜCK"));
+  EXPECT_TRUE(Has("x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x "));
+  EXPECT_TRUE(Has("AUFWAND:\t\t\t\t\t\t\t0 Loops"));
+  EXPECT_EQ(log.back(), "Effektivzins:\t\t\t\t\t\t\t0.00 % (p.a.)");
+}
+
+TEST_F(SolverFormTest, NoFileChosenOrCancelledSelection) {
+  form_->Press(kStart);
+  EXPECT_EQ(form_->Text(kPath), "dummy.xls");
+  ASSERT_EQ(session_.messages.size(), 2u);
+  EXPECT_EQ(session_.messages[0].text, "Es wurde keine Analysedatei selektiert!");
+  EXPECT_TRUE(session_.messages[1].text.starts_with("Database error: "));
+
+  session_.chosenFile.reset();  // the user cancels
+  form_->Press(kChooseFile);
+  EXPECT_EQ(form_->Text(kPath), "*.xls");
+}
+
+TEST_F(SolverFormTest, RateAboveOneHundredPercentAsksOnce) {
+  session_.yesNoAnswer = Answer::No;
+  Analyse(kSolverBooks + "high_rate.xlsx");
+  ASSERT_EQ(session_.messages.size(), 1u);
+  EXPECT_TRUE(session_.messages[0].text.ends_with("Weiterrechnen?\n\n"));
+  EXPECT_TRUE(Has("AUFWAND:\t\t\t\t\t\t\t100001 Loops"));
+  EXPECT_EQ(Log().back(), "Effektivzins:\t\t\t\t\t\t\t0.00 % (p.a.)");
+
+  session_.yesNoAnswer = Answer::Yes;
+  form_->Press(kStart);
+  EXPECT_EQ(session_.messages.size(), 2u);
+  EXPECT_EQ(Log().back(), "Effektivzins:\t\t\t\t\t\t\t150.00 % (p.a.)");
+}
+
+TEST_F(SolverFormTest, StreamThatNeverCrossesEndsAtTheLimit) {
+  Analyse(kSolverBooks + "never_crossing.xlsx");
+  EXPECT_TRUE(Has(std::string(kLimitReachedText)));
+  EXPECT_EQ(Log().back(), "Effektivzins:\t\t\t\t\t\t\t0.00 % (p.a.)");
+}
+
+TEST_F(SolverFormTest, UnwritableLogFileIsReported) {
+  fs::create_directory("analyse.txt");  // a folder where the file should go
+  Analyse(kWorkbooks + "example.xlsx");
+  ASSERT_FALSE(session_.messages.empty());
+  EXPECT_EQ(session_.messages.back().text, "Sorry, kann den File nicht öffnen!");
+}
+
+}  // namespace
+}  // namespace fa3

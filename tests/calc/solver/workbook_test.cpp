@@ -1,0 +1,580 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "calc/solver/workbook/named_range.h"
+#include "calc/solver/workbook/readers.h"
+#include "calc/solver/workbook/workbook_common.h"
+
+namespace fa3 {
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::vector<std::string>>;
+using Result = std::variant<CellTable, std::string>;
+
+const fs::path kDir = FA3_WORKBOOK_FIXTURES;
+const char* const kKinds[] = {".xlsx", ".xls", ".ods"};
+
+std::string Path(const std::string& stem, const std::string& kind) {
+  return (kDir / (stem + kind)).string();
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The table, or the error text prefixed with "error: " so that a mismatch
+// shows which of the two came back.
+Rows RowsOf(const Result& result) {
+  if (const auto* error = std::get_if<std::string>(&result)) return {{"error: " + *error}};
+  return std::get<CellTable>(result).rows;
+}
+
+std::string ErrorOf(const Result& result) {
+  const auto* error = std::get_if<std::string>(&result);
+  return error != nullptr ? *error : std::string("(no error)");
+}
+
+Rows ExampleRows() {
+  Rows rows{{"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK"}};
+  for (int month = 0; month <= 12; ++month)
+    rows.push_back({std::to_string(month), month == 0 ? "1000" : "0", month == 12 ? "1100" : "0"});
+  return rows;
+}
+
+// Mirrors long_strings() of make_workbooks.py, which cuts by code points.
+Rows LongStringRows() {
+  Rows rows{{"Nr", "Text"}};
+  for (int i = 0; i < 300; ++i) {
+    std::u32string text = U"";
+    for (char c : std::to_string(i) + ":") text += static_cast<char32_t>(c);
+    const std::u32string piece = i % 3 == 0 ? U"äx€" : U"abcdefgh";
+    for (int k = 0; k < 200; ++k) text += piece;
+    text.resize(static_cast<std::size_t>((i * 37) % 290 + 1));
+    std::string utf8;
+    for (char32_t cp : text) workbook::AppendUtf8(utf8, cp);
+    rows.push_back({std::to_string(i), utf8});
+  }
+  return rows;
+}
+
+// ---------------------------------------------------------------------------
+// The same workbook in three formats reads as the same table.
+
+struct FixtureCase {
+  std::string stem;
+  Rows expected;
+};
+
+class FixtureTest : public ::testing::TestWithParam<FixtureCase> {};
+
+TEST_P(FixtureTest, EveryFormatGivesTheTable) {
+  for (const char* kind : kKinds) {
+    SCOPED_TRACE(GetParam().stem + kind);
+    EXPECT_EQ(RowsOf(ReadNamedRange(Path(GetParam().stem, kind), "finaro")), GetParam().expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Workbooks, FixtureTest,
+    ::testing::Values(
+        FixtureCase{"example", ExampleRows()},
+        FixtureCase{"two_rows",
+                    {{"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK"},
+                     {"0", "1000", "0"},
+                     {"1", "0", "500"}}},
+        // Second sheet named "Jan's Daten", range B3:G9, name spelled FINARO.
+        FixtureCase{"layout",
+                    {{"Bemerkung", "Zahlung ZURÜCK", "Datum", "Laufende Nummer", "", "Zahlung HIN"},
+                     {"Start", "0", "45322", "0", "", "1000.5"},
+                     {"", "0.1", "", "1", "x", "-3"},
+                     {"Zinsänderung", "1100.5", "12,5", "2", "WAHR", "123456789012"},
+                     {"007", "2.5e-08", "  ", "3", "FALSCH", "1e+21"},
+                     {"", "", "", "", "", ""},
+                     {"Ende € ß", "1e-07", "", "5", "", "1234.5678"}}},
+        FixtureCase{"formulas",
+                    {{"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK"},
+                     {"1", "1000", "1100.5"},
+                     {"2", "Text2", "WAHR"},
+                     {"3", "#DIV/0!", ""}}},
+        FixtureCase{"long_strings", LongStringRows()}),
+    [](const auto& test) { return test.param.stem; });
+
+TEST(Workbook, HandmadeOds) {
+  // Sheet-local OpenFormula name on the second sheet; repeated rows and
+  // columns; an annotation that is not cell text; a huge empty repeat.
+  const Rows expected{
+      {"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK", "a   b\nZeile\t2"},
+      {"7", "2.5", "2.5", "WAHR"},
+      {"7", "2.5", "2.5", "WAHR"},
+      {"7", "2.5", "2.5", "WAHR"},
+      {"45322.5", "1.5", "0.05", ""}};
+  EXPECT_EQ(RowsOf(ReadNamedRange(Path("handmade", ".ods"), "finaro")), expected);
+}
+
+TEST(Workbook, HandmadeXlsx) {
+  // Workbook part off its usual place, relative and ".." targets, prefixed
+  // elements, implicit cell positions, rich and phonetic strings, escapes.
+  const Rows expected{{"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK", "Zeile\nzwei & €"},
+                      {"1000", "FALSCH", "#DIV/0!", "45322.25"},
+                      {"", "", "", ""},
+                      {"", "Text\tTab", "", "inline"}};
+  EXPECT_EQ(RowsOf(ReadNamedRange(Path("handmade", ".xlsx"), "finaro")), expected);
+}
+
+// ---------------------------------------------------------------------------
+// Which definition a name stands for.
+
+struct NameCase {
+  std::string name;
+  Rows expected;  // or one cell "error: ..."
+};
+
+class NameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NameTest, InEveryFormat) {
+  for (const char* kind : kKinds) {
+    SCOPED_TRACE(std::string("names") + kind);
+    EXPECT_EQ(RowsOf(ReadNamedRange(Path("names", kind), GetParam().name)), GetParam().expected);
+  }
+}
+
+const Rows kFirstSheet{{"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK"},
+                       {"0", "1000", "0"},
+                       {"1", "0", "1100"}};
+const Rows kSecondSheet{{"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK"}, {"7", "8", "9"}};
+
+std::string Error(const std::string& text) { return "error: " + text; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameTest,
+    ::testing::Values(
+        // The workbook-wide "finaro" wins over the one of "Zweite Tabelle".
+        NameCase{"finaro", kFirstSheet}, NameCase{"FiNaRo", kFirstSheet},
+        NameCase{"nurlokal", kSecondSheet}, NameCase{"zelle", {{"1000"}}},
+        NameCase{"spalten", {{"a", "b", "c"}, {"1", "2", "3"}, {"4", "5", "6"}}},
+        NameCase{"konstante",
+                 {{Error("Der Bereichsname \"konstante\" bezeichnet keinen Zellbereich.")}}},
+        NameCase{"formel", {{Error("Der Bereichsname \"formel\" bezeichnet keinen Zellbereich.")}}},
+        NameCase{"mehrere",
+                 {{Error("Der Bereichsname \"mehrere\" umfasst mehrere Bereiche; erwartet wird "
+                         "ein einziger Zellbereich.")}}},
+        NameCase{"fehlt",
+                 {{Error("Der Bereichsname \"fehlt\" ist in der Arbeitsmappe nicht definiert.")}}}),
+    [](const auto& test) { return test.param.name; });
+
+// ---------------------------------------------------------------------------
+// Files that are no workbook, or not a whole one.
+
+TEST(Workbook, FileThatCannotBeOpened) {
+  for (const std::string& path : {(kDir / "gibt-es-nicht.xls").string(), kDir.string()}) {
+    EXPECT_EQ(ErrorOf(ReadNamedRange(path, "finaro")),
+              "Die Datei \"" + path + "\" kann nicht geöffnet werden.");
+  }
+}
+
+TEST(Workbook, BytesThatAreNoWorkbook) {
+  const std::string kNoWorkbook = "Die Datei ist keine Arbeitsmappe im Format .xls, .xlsx oder .ods.";
+  for (const std::string& bytes :
+       {std::string(), std::string("Laufende Nummer;Zahlung HIN\n0;1000\n"),
+        std::string("<html><table></table></html>"), std::string(4096, '\0')}) {
+    EXPECT_EQ(ErrorOf(ReadNamedRangeFromBytes(bytes, "finaro")), kNoWorkbook);
+  }
+  // A zip signature and nothing behind it.
+  EXPECT_NE(ErrorOf(ReadNamedRangeFromBytes(std::string("PK\x03\x04", 4), "finaro")),
+            "(no error)");
+}
+
+TEST(Workbook, TruncatedFilesGiveAnErrorText) {
+  for (const char* kind : kKinds) {
+    const std::string whole = ReadFile(Path("example", kind));
+    ASSERT_GT(whole.size(), 1000u);
+    for (const std::size_t size : {std::size_t{8}, std::size_t{100}, std::size_t{600},
+                                   whole.size() / 2, whole.size() - 30}) {
+      SCOPED_TRACE(std::string(kind) + " cut to " + std::to_string(size));
+      const std::string error = ErrorOf(ReadNamedRangeFromBytes(whole.substr(0, size), "finaro"));
+      EXPECT_TRUE(error.starts_with("Die Arbeitsmappe ist beschädigt") ||
+                  error.starts_with("Die Datei ist keine Arbeitsmappe"))
+          << error;
+    }
+  }
+}
+
+// Seeds that once broke a reader (found by fuzzing): each must come back as
+// a table or an error text.
+TEST(Workbook, FuzzRegressionSeeds) {
+  const fs::path dir = kDir / "fuzz";
+  if (!fs::exists(dir)) GTEST_SKIP() << "no seeds";
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string bytes = ReadFile(entry.path());
+    if (entry.path().filename().string().starts_with("biff8-")) {
+      try {
+        (void)workbook::ReadBiff8(bytes, "finaro");
+      } catch (const std::exception&) {
+      }
+    } else {
+      const Result result = ReadNamedRangeFromBytes(bytes, "finaro");
+      if (const auto* error = std::get_if<std::string>(&result)) {
+        EXPECT_FALSE(error->empty());
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Column lookup.
+
+TEST(Workbook, ColumnsFoundInAnyOrder) {
+  const Result layout = ReadNamedRange(Path("layout", ".xls"), "finaro");
+  ASSERT_TRUE(std::holds_alternative<CellTable>(layout)) << ErrorOf(layout);
+  const auto columns = FindFinaroColumns(std::get<CellTable>(layout), "finaro");
+  ASSERT_TRUE(std::holds_alternative<FinaroColumns>(columns));
+  EXPECT_EQ(std::get<FinaroColumns>(columns).running_number, 3u);
+  EXPECT_EQ(std::get<FinaroColumns>(columns).outlay, 5u);
+  EXPECT_EQ(std::get<FinaroColumns>(columns).inflow, 1u);
+}
+
+TEST(Workbook, MissingColumnIsNamed) {
+  const struct {
+    Rows rows;
+    std::string missing;
+  } cases[] = {
+      {{}, "Laufende Nummer"},
+      {{{"Laufende Nummer", "Zahlung HIN"}}, "Zahlung ZURÜCK"},
+      {{{"Zahlung ZURÜCK", "Zahlung HIN"}}, "Laufende Nummer"},
+      // Exact text: no trimming, no case folding; headings only in row 0.
+      {{{"Laufende Nummer ", "Zahlung HIN", "Zahlung ZURÜCK"}}, "Laufende Nummer"},
+      {{{"Laufende Nummer", "zahlung hin", "Zahlung ZURÜCK"}}, "Zahlung HIN"},
+      {{{"Laufende Nummer", "Zahlung HIN", "x"}, {"", "", "Zahlung ZURÜCK"}}, "Zahlung ZURÜCK"},
+  };
+  for (const auto& c : cases) {
+    const auto result = FindFinaroColumns(CellTable{c.rows}, "finaro");
+    ASSERT_TRUE(std::holds_alternative<std::string>(result));
+    EXPECT_EQ(std::get<std::string>(result),
+              "Die Spalte \"" + c.missing + "\" fehlt im Bereich \"finaro\".");
+  }
+  for (const char* kind : kKinds) {
+    const Result table = ReadNamedRange(Path("no_running_number", kind), "finaro");
+    ASSERT_TRUE(std::holds_alternative<CellTable>(table)) << ErrorOf(table);
+    const auto result = FindFinaroColumns(std::get<CellTable>(table), "finaro");
+    EXPECT_EQ(std::get<std::string>(result),
+              "Die Spalte \"Laufende Nummer\" fehlt im Bereich \"finaro\".");
+  }
+}
+
+TEST(Workbook, FirstOfEqualHeadingsCounts) {
+  const CellTable table{{{"Zahlung HIN", "Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK"}}};
+  const auto result = FindFinaroColumns(table, "finaro");
+  ASSERT_TRUE(std::holds_alternative<FinaroColumns>(result));
+  EXPECT_EQ(std::get<FinaroColumns>(result).outlay, 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Numbers and references.
+
+TEST(WorkbookText, NumbersInShortestExactForm) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {1000, "1000"},
+      {0.1, "0.1"},
+      {1100.5, "1100.5"},
+      {-3, "-3"},
+      {-0.0, "0"},
+      {0.30000000000000004, "0.30000000000000004"},
+      {1e6, "1000000"},
+      {123456789012, "123456789012"},
+      {1e20, "100000000000000000000"},
+      {1e21, "1e+21"},
+      {0.000001, "0.000001"},
+      {1e-7, "1e-07"},
+      {5e-324, "5e-324"},
+      {std::numeric_limits<double>::infinity(), "#NUM!"},
+      {std::numeric_limits<double>::quiet_NaN(), "#NUM!"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(workbook::FormatNumber(c.value), c.text) << c.text;
+}
+
+TEST(WorkbookText, NumbersIgnoreTheDesktopLocale) {
+  const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+  if (german == nullptr) GTEST_SKIP() << "de_DE.UTF-8 not installed";
+  const Result result = ReadNamedRange(Path("layout", ".ods"), "finaro");
+  std::setlocale(LC_ALL, "C");
+  ASSERT_TRUE(std::holds_alternative<CellTable>(result)) << ErrorOf(result);
+  EXPECT_EQ(std::get<CellTable>(result).rows[1][5], "1000.5");
+}
+
+TEST(WorkbookText, DatesAsSerialDays) {
+  EXPECT_EQ(workbook::SerialFromIsoDate("1899-12-30"), 0.0);
+  EXPECT_EQ(workbook::SerialFromIsoDate("2024-01-31"), 45322.0);
+  EXPECT_EQ(workbook::SerialFromIsoDate("2024-01-31T18:00:00"), 45322.75);
+  EXPECT_EQ(workbook::SerialFromIsoDate("31.01.2024"), std::nullopt);
+  EXPECT_EQ(workbook::SerialFromIsoDuration("PT12H"), 0.5);
+  EXPECT_EQ(workbook::SerialFromIsoDuration("P1DT6H"), 1.25);
+  EXPECT_EQ(workbook::SerialFromIsoDuration("12:00"), std::nullopt);
+}
+
+std::string Describe(const std::variant<workbook::SheetRef, workbook::RefProblem>& parsed) {
+  if (const auto* problem = std::get_if<workbook::RefProblem>(&parsed))
+    return "problem " + std::to_string(static_cast<int>(*problem));
+  const auto& ref = std::get<workbook::SheetRef>(parsed);
+  return "[" + ref.sheet + "] " + std::to_string(ref.area.first_row) + "," +
+         std::to_string(ref.area.first_column) + ":" + std::to_string(ref.area.last_row) + "," +
+         std::to_string(ref.area.last_column);
+}
+
+TEST(WorkbookText, ExcelReferences) {
+  const std::string not_range = "problem 0", multiple = "problem 1", deleted = "problem 2";
+  const struct {
+    const char* text;
+    std::string expected;
+  } cases[] = {
+      {"Sheet1!$A$1:$C$14", "[Sheet1] 0,0:13,2"},
+      {"='My Sheet'!A1:C3", "[My Sheet] 0,0:2,2"},
+      {"'O''Brien'!$B$2", "[O'Brien] 1,1:1,1"},
+      {"Daten!$C$14:$A$1", "[Daten] 0,0:13,2"},
+      {"Daten!$E:$G", "[Daten] 0,4:1048575,6"},
+      {"Daten!$2:$3", "[Daten] 1,0:2,16383"},
+      {"$A$1:$XFD$1048576", "[] 0,0:1048575,16383"},
+      {"Daten!A1:Daten!C3", "[Daten] 0,0:2,2"},
+      {"Daten!$A$1:$C$3,Daten!$E$1:$G$3", multiple},
+      {"(Daten!$A$1:$C$3,Daten!$E$1:$G$3)", multiple},
+      {"Daten!#REF!", deleted},
+      {"#REF!", deleted},
+      {"42", not_range},
+      {"\"Text\"", not_range},
+      {"SUM(Daten!$A$1:$A$3)", not_range},
+      {"Daten!$A$1:$C$3+1", not_range},
+      {"[1]Daten!$A$1", not_range},
+      {"Daten!$A$0", not_range},
+      {"Daten!$XFE$1", not_range},
+      {"Daten!$A$1048577", not_range},
+      {"Daten!A1:C", not_range},
+      {"'Daten!A1", not_range},
+      {"", not_range},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Describe(workbook::ParseA1Reference(c.text)), c.expected) << c.text;
+}
+
+TEST(WorkbookText, OpenDocumentReferences) {
+  const std::string not_range = "problem 0", multiple = "problem 1", deleted = "problem 2";
+  const struct {
+    const char* text;
+    std::string expected;
+  } cases[] = {
+      {"$Tabelle1.$A$1:.$C$14", "[Tabelle1] 0,0:13,2"},
+      {"$'O''Brien'.$A$1:.$C$14", "[O'Brien] 0,0:13,2"},
+      {"Tabelle1.A1:Tabelle1.C3", "[Tabelle1] 0,0:2,2"},
+      {"$'Jan''s Daten'.$B$2", "[Jan's Daten] 1,1:1,1"},
+      {"of:=[$Daten.$A$1:.$D$6]", "[Daten] 0,0:5,3"},
+      {"of:=[.A1:.C3]", "[] 0,0:2,2"},
+      {"of:=[$Daten.$A$1:.$C$3]~[$Daten.$E$1:.$G$3]", multiple},
+      {"([$'T'.$A$1:.$C$3];[$'T'.$E$1:.$G$3])", multiple},
+      {"$T.$A$1:.$B$2 $T.$D$1:.$E$2", multiple},
+      {"of:=#REF!", deleted},
+      {"of:=42", not_range},
+      {"SUM([$'T'.$B$2:.$B$3])", not_range},
+      {"ORG.GNUMERIC.ERROR(\"x\")", not_range},
+      {"'file:///a.ods'#$Sheet1.A1", not_range},
+      {"of:=[$Daten.$A$1:.$D$6", not_range},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Describe(workbook::ParseOdfReference(c.text)), c.expected) << c.text;
+}
+
+// ---------------------------------------------------------------------------
+// BIFF8 records built by hand: what the fixture tools never write.
+
+std::string Le16(unsigned value) {
+  return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
+std::string Le32(std::uint32_t value) { return Le16(value & 0xFFFF) + Le16(value >> 16); }
+std::string Le64(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return Le32(static_cast<std::uint32_t>(bits)) + Le32(static_cast<std::uint32_t>(bits >> 32));
+}
+std::string Rec(unsigned type, const std::string& payload) {
+  return Le16(type) + Le16(static_cast<unsigned>(payload.size())) + payload;
+}
+std::string Wide(const std::u16string& text) {
+  std::string out;
+  for (char16_t unit : text) out += Le16(unit);
+  return out;
+}
+std::string Bof(unsigned kind) { return Rec(0x0809, Le16(0x0600) + Le16(kind) + std::string(12, '\0')); }
+std::string Cell(unsigned row, unsigned column) { return Le16(row) + Le16(column) + Le16(15); }
+std::string Name(const std::string& name, unsigned sheet_tab, const std::string& formula) {
+  return Rec(0x0018, Le16(0) + '\0' + static_cast<char>(name.size()) +
+                         Le16(static_cast<unsigned>(formula.size())) + Le16(0) + Le16(sheet_tab) +
+                         std::string(4, '\0') + '\0' + name + formula);
+}
+std::string Area3d(unsigned xti, unsigned r1, unsigned r2, unsigned c1, unsigned c2) {
+  return '\x3B' + Le16(xti) + Le16(r1) + Le16(r2) + Le16(c1 | 0xC000) + Le16(c2 | 0xC000);
+}
+
+// Globals: two sheets, shared strings split over CONTINUE records in every
+// awkward place, names of each token kind; then the first sheet.
+std::string BiffWorkbook(const std::string& extra_globals = "") {
+  const std::string sst =
+      Le32(9) + Le32(5) +
+      // 0: plain
+      Le16(15) + '\0' + "Laufende Nummer" +
+      // 1: rich text with two formatting runs
+      Le16(11) + '\x08' + Le16(2) + "Zahlung HIN" + std::string(8, '\x01') +
+      // 2: extended data; characters switch to 16 bits in the next record
+      Le16(14) + '\x04' + Le32(6) + "Zahlung ";
+  const std::string continue1 = '\x01' + Wide(u"ZURÜCK") + "ab";
+  const std::string continue2 = std::string("cdef") +
+                                // 3: header ends the record ...
+                                Le16(4) + '\0';
+  const std::string continue3 = std::string("\0Wert", 5) +
+                                // 4: a surrogate pair
+                                Le16(3) + '\x01' + Wide(u"x\U0001F600");
+  std::string globals = Bof(0x0005) + Rec(0x00FC, sst) + Rec(0x003C, continue1) +
+                        Rec(0x003C, continue2) + Rec(0x003C, continue3) +
+                        Rec(0x01AE, Le16(2) + Le16(0x0401)) +
+                        Rec(0x01AE, Le16(1) + Le16(3) + std::string("\0abc\0\0", 6)) +
+                        Rec(0x0017, Le16(3) + Le16(0) + Le16(0) + Le16(0) + Le16(1) + Le16(0) +
+                                        Le16(0) + Le16(0) + Le16(0xFFFF) + Le16(0xFFFF)) +
+                        Name("finaro", 0, Area3d(0, 0, 3, 0, 3)) +
+                        Name("lokal", 1, '\x25' + Le16(0) + Le16(0) + Le16(0) + Le16(2)) +
+                        Name("global_ohne_blatt", 0, '\x25' + Le16(0) + Le16(0) + Le16(0) + Le16(2)) +
+                        Name("zelle", 0, '\x5A' + Le16(0) + Le16(1) + Le16(1)) +
+                        Name("kaputt", 0, '\x3C' + Le16(0) + Le16(0) + Le16(0)) +
+                        Name("geloescht", 0, Area3d(2, 0, 1, 0, 1)) +
+                        Name("fremd", 0, Area3d(1, 0, 1, 0, 1)) +
+                        Name("mehrere", 0, Area3d(0, 0, 1, 0, 1) + Area3d(0, 5, 6, 0, 1) + '\x10') +
+                        Name("konstante", 0, std::string("\x1E\x2A\x00", 3)) +
+                        Name("gross", 0, Area3d(0, 0, 65535, 0, 255)) + extra_globals;
+  const auto sheet_entry = [](std::uint32_t offset, const std::string& name) {
+    return Rec(0x0085, Le32(offset) + Le16(0) + static_cast<char>(name.size()) + '\0' + name);
+  };
+  // Offsets are known once the globals' length is.
+  const std::size_t globals_size = globals.size() + sheet_entry(0, "Eins").size() +
+                                   sheet_entry(0, "Zwei").size() + Rec(0x000A, "").size();
+  std::string sheet =
+      Bof(0x0010) + Rec(0x00FD, Cell(0, 0) + Le32(0)) + Rec(0x00FD, Cell(0, 1) + Le32(1)) +
+      Rec(0x00FD, Cell(0, 2) + Le32(2)) + Rec(0x00FD, Cell(0, 3) + Le32(3)) +
+      // integer RK, integer RK / 100, float RK
+      Rec(0x00BD, Le16(1) + Le16(0) + Le16(15) + Le32((5u << 2) | 2u) + Le16(15) +
+                      Le32((1234u << 2) | 3u) + Le16(15) + Le32(0x3FE00000u) + Le16(2)) +
+      Rec(0x0203, Cell(1, 3) + Le64(0.1)) +
+      // formula with a text result, a shared formula record in between, the
+      // text split over a CONTINUE that switches to 16 bits
+      Rec(0x0006, Cell(2, 0) + std::string("\0\0\0\0\0\0", 6) + Le16(0xFFFF) + Le16(0) +
+                      Le32(0) + Le16(0)) +
+      Rec(0x04BC, std::string(10, '\0')) + Rec(0x0207, Le16(8) + '\0' + "Ergeb") +
+      Rec(0x003C, '\x01' + Wide(u"nis")) +
+      Rec(0x0006, Cell(2, 1) + std::string("\x01\0\x01\0\0\0", 6) + Le16(0xFFFF) + Le16(0) +
+                      Le32(0) + Le16(0)) +
+      Rec(0x0006, Cell(2, 2) + std::string("\x02\0\x07\0\0\0", 6) + Le16(0xFFFF) + Le16(0) +
+                      Le32(0) + Le16(0)) +
+      Rec(0x0006, Cell(2, 3) + Le64(1100.5) + Le16(0) + Le32(0) + Le16(0)) +
+      Rec(0x0205, Cell(3, 0) + '\0' + '\0') + Rec(0x0205, Cell(3, 1) + '\x2A' + '\x01') +
+      Rec(0x0204, Cell(3, 2) + Le16(5) + '\0' + "\xC4pfel") + Rec(0x0201, Cell(3, 3)) +
+      // an embedded chart's own substream: its records are not cells
+      Bof(0x0020) + Rec(0x0203, Cell(3, 3) + Le64(999)) + Rec(0x000A, "") +
+      Rec(0x00FD, Cell(3, 3) + Le32(4)) + Rec(0x0203, Cell(10, 0) + Le64(7)) +
+      Rec(0x0203, Cell(0, 4) + Le64(7)) + Rec(0x000A, "");
+  const std::size_t second_offset = globals_size + sheet.size();
+  return globals + sheet_entry(static_cast<std::uint32_t>(globals_size), "Eins") +
+         sheet_entry(static_cast<std::uint32_t>(second_offset), "Zwei") + Rec(0x000A, "") + sheet +
+         Bof(0x0010) + Rec(0x000A, "");
+}
+
+Result ReadBiff(const std::string& stream, const std::string& name) {
+  try {
+    return workbook::ReadBiff8(stream, name);
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
+}
+
+TEST(WorkbookBiff8, RecordsOfEveryKind) {
+  const Rows expected{{"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK", "Wert"},
+                      {"5", "12.34", "0.5", "0.1"},
+                      {"Ergebnis", "WAHR", "#DIV/0!", "1100.5"},
+                      {"FALSCH", "#N/A", "Äpfel", "x😀"}};
+  EXPECT_EQ(RowsOf(ReadBiff(BiffWorkbook(), "finaro")), expected);
+}
+
+TEST(WorkbookBiff8, NameTokens) {
+  const struct {
+    const char* name;
+    Rows expected;
+  } cases[] = {
+      {"lokal", {{"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK"}}},
+      {"zelle", {{"12.34"}}},
+      {"global_ohne_blatt", {{Error("Der Bereichsname \"global_ohne_blatt\" bezeichnet keinen Zellbereich.")}}},
+      {"kaputt", {{Error("Der Bereichsname \"kaputt\" verweist auf einen gelöschten Zellbereich.")}}},
+      {"geloescht", {{Error("Der Bereichsname \"geloescht\" verweist auf einen gelöschten Zellbereich.")}}},
+      {"fremd", {{Error("Der Bereichsname \"fremd\" bezeichnet keinen Zellbereich.")}}},
+      {"mehrere", {{Error("Der Bereichsname \"mehrere\" umfasst mehrere Bereiche; erwartet wird ein einziger Zellbereich.")}}},
+      {"konstante", {{Error("Der Bereichsname \"konstante\" bezeichnet keinen Zellbereich.")}}},
+      {"fehlt", {{Error("Der Bereichsname \"fehlt\" ist in der Arbeitsmappe nicht definiert.")}}},
+  };
+  const std::string stream = BiffWorkbook();
+  for (const auto& c : cases) EXPECT_EQ(RowsOf(ReadBiff(stream, c.name)), c.expected) << c.name;
+}
+
+TEST(WorkbookBiff8, RangeTooLargeIsRefused) {
+  // 65536 rows x 256 columns, with a cell in the far corner.
+  std::string stream = BiffWorkbook();
+  const std::string corner = Rec(0x0203, Cell(65535, 255) + Le64(1));
+  const std::size_t last_eof = stream.rfind(Rec(0x000A, ""), stream.size() - 5);
+  stream.insert(last_eof, corner);
+  EXPECT_EQ(ErrorOf(ReadBiff(stream, "gross")),
+            "Der Bereich \"gross\" ist zu groß: mehr als 10000000 Zellen.");
+}
+
+TEST(WorkbookBiff8, RefusedStreams) {
+  const std::string old_format =
+      "Die Arbeitsmappe hat ein Excel-Format vor Excel 97, das nicht gelesen werden kann.";
+  const struct {
+    std::string stream;
+    std::string error;
+  } cases[] = {
+      {Rec(0x0809, Le16(0x0500) + Le16(0x0005) + std::string(4, '\0')), old_format},
+      {Rec(0x0409, std::string(6, '\0')), old_format},
+      {Bof(0x0005) + Rec(0x002F, std::string(6, '\0')) + Rec(0x000A, ""),
+       "Die Arbeitsmappe ist verschlüsselt und kann nicht gelesen werden."},
+      {Bof(0x0005), "Die Arbeitsmappe ist beschädigt: Ende des Arbeitsmappenteils fehlt."},
+      {Bof(0x0005) + Le16(0x0085) + Le16(50) + "kurz",
+       "Die Arbeitsmappe ist beschädigt: Datensatz über das Dateiende hinaus."},
+      {Bof(0x0005) + Rec(0x0085, Le32(0)), "Die Arbeitsmappe ist beschädigt: Datensatz zu kurz."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf(ReadBiff(c.stream, "finaro")), c.error);
+}
+
+TEST(WorkbookBiff8, EveryPrefixAndEveryByteGiveTableOrError) {
+  // Exhaustive small mutations of a valid stream: nothing may crash, hang or
+  // escape as anything but an error text.
+  const std::string stream = BiffWorkbook();
+  for (std::size_t size = 0; size < stream.size(); ++size) (void)ReadBiff(stream.substr(0, size), "finaro");
+  for (std::size_t at = 0; at < stream.size(); ++at) {
+    for (const char value : {'\x00', '\x7F', '\xFF'}) {
+      std::string mutated = stream;
+      mutated[at] = value;
+      (void)ReadBiff(mutated, "finaro");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fa3
