@@ -569,7 +569,9 @@ void FormView::SetProgressRange(int id, int low, int high) {
 
 void FormView::SetProgress(int id, int position) {
   if (auto* bar = qobject_cast<QProgressBar*>(Control(id))) {
-    bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+    const int value = std::clamp(position, bar->minimum(), bar->maximum());
+    if (value == bar->value()) return;
+    bar->setValue(value);
     bar->repaint();
   }
 }
@@ -604,6 +606,9 @@ void FormView::ShowPage(int id, const std::string& location) {
 void FormView::RepaintNow(int id) {
   QWidget* w = Control(id);
   if (!w) return;
+  // A million listed lines must not mean a million repaints.
+  if (lastRepaint_.isValid() && lastRepaint_.elapsed() < 40) return;
+  lastRepaint_.start();
   if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) area->viewport()->repaint();
   w->repaint();
 }

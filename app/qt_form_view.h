@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
@@ -115,6 +116,7 @@ class FormView : public QWidget, public Form {
   QSize base_;
   int baseX_ = 6, baseY_ = 13;
   int waitDepth_ = 0;
+  QElapsedTimer lastRepaint_;  // long analyses repaint at most every few frames
   bool settingText_ = false;
 };
 
