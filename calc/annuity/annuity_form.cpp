@@ -7,6 +7,11 @@
 #include "app/form_rules.h"
 #include "app/help_pane.h"
 #include "calc/annuity/annuity_engine.h"
+#include "calc/annuity/annuity_tuning_dialog.h"
+#include "calc/annuity/loan_schedule.h"
+#include "calc/annuity/loan_statistics_dialog.h"
+#include "calc/annuity/payment_schedule_dialog.h"
+#include "calc/annuity/special_repayment_dialog.h"
 #include "common/input_check.h"
 #include "common/number_text.h"
 #include "common/report_frame.h"
@@ -80,6 +85,17 @@ int FieldOf(AnnuityInput input) {
   return kVolume;
 }
 
+using WindowMaker = std::unique_ptr<FormLogic> (*)();
+WindowMaker SecondaryWindow(int id) {
+  switch (id) {
+    case kSchedule: return MakePaymentScheduleDlg;
+    case kStatistics: return MakeLoanStatisticsDlg;
+    case kSpecialRepayments: return MakeSpecialRepaymentDlg;
+    case kTuning: return MakeAnnuityTuningDlg;
+  }
+  return nullptr;
+}
+
 const std::map<int, std::string>& HelpTexts() {
   static const std::map<int, std::string> texts = {
       {kHelpVolume,
@@ -133,8 +149,6 @@ class AnnuityForm : public FormLogic {
     form.SetText(kPaymentMode, "monatlich");
     form.SetText(kNotes, doc.Text("m_strNotes"));
     LoadInputs(form, doc, form.Settings(), kAnnuitySection, kFields);
-    // These open windows of their own, which come with a later version.
-    for (const int id : {kSchedule, kStatistics, kSpecialRepayments, kTuning}) form.SetEnabled(id, false);
   }
 
   void OnCommand(Form& form, int id) override {
@@ -142,6 +156,10 @@ class AnnuityForm : public FormLogic {
       Calculate(form);
     } else if (id == kPrintReport) {
       OnPrint(form, PrintMode::Dialog);
+    } else if (const auto open = SecondaryWindow(id)) {
+      // The windows read the figures this calculation stores.
+      Calculate(form);
+      form.RunModal(open());
     } else if (const auto it = HelpTexts().find(id); it != HelpTexts().end()) {
       form.Message(it->second);
     }
@@ -176,14 +194,15 @@ class AnnuityForm : public FormLogic {
     const AnnuityResults res = CalculateAnnuity(in);
     form.SetText(kPlausibility, res.verdict);
     if (res.replacement) form.SetText(FieldOf(res.replacement->input), res.replacement->fieldText);
-    form.SetText(kRate, FormatResult("%6.2f", res.monthlyRate));
-    form.SetText(kResidual, FormatResult("%6.2f", res.residualDebt));
+    // Inputs that escaped the checks can leave the numbers; say so instead of "inf".
+    form.SetText(kRate, AmountText("%6.2f", res.monthlyRate));
+    form.SetText(kResidual, AmountText("%6.2f", res.residualDebt));
     form.SetText(kEffective, res.effectiveRateFound ? FormatResult("%.2f", res.effectiveRate) : "--");
 
     SettingsStore& store = form.Settings();
     StoreCalculation(form, *form.Document(), store, kAnnuitySection, kFields, texts);
-    store.WriteText(kAnnuitySection, "rate", FormatResult("%6.10f", res.monthlyRate));
-    store.WriteText(kAnnuitySection, "restschuld", FormatResult("%6.2f", res.residualDebt));
+    store.WriteText(kAnnuitySection, "rate", AmountText("%6.10f", res.monthlyRate));
+    store.WriteText(kAnnuitySection, "restschuld", AmountText("%6.2f", res.residualDebt));
     store.WriteText(kAnnuitySection, "ezins", FormatResult("%.2f", res.effectiveRate));
   }
 

@@ -123,6 +123,7 @@ TEST_F(Fa3calcTest, AnnuityEdgeCasesThroughTheDriver) {
       {"1004=1.234,56 press:1000", {"[annudat] kreditbetrag = 1.234.56", "1011 [Rate]   0.01", nullptr}},
       {"1004=-5 press:1000", {"Fehlerhafte Eingabe! -> ok", nullptr, nullptr}},
       {"1004=0 1007=0 press:1000", {"1013 [Effektivverzinsung] --", "Effektivzins nicht berechenbar", nullptr}},
+      {"1004=0 1008=1e308 press:1000", {"1011 [Rate] nicht berechenbar", "[annudat] restschuld = nicht berechenbar", nullptr}},
   };
   for (const auto& c : cases) {
     const Result r = Fa3calc(std::string("run annuity ") + c.steps, dir_);

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+
+#include "common/form.h"
+
+namespace fa3 {
+
+namespace annuity_tuning_ids {
+inline constexpr int kCalculate = 1;  // "Rechnen": the default button, the window stays open
+inline constexpr int kCancel = 2;
+inline constexpr int kRestore = 1000;
+inline constexpr int kAnnuity = 1004;
+inline constexpr int kResidual = 1010;
+inline constexpr int kTheoreticalTerm = 1011;
+inline constexpr int kInitialRepayment = 1012;
+inline constexpr int kRepayment = 1018;
+inline constexpr int kRate = 1020;
+inline constexpr int kStoredResidual = 1021;
+inline constexpr int kVolume = 1039;
+inline constexpr int kPayoutRate = 1040;
+inline constexpr int kNominalRate = 1041;
+inline constexpr int kTerm = 1042;
+inline constexpr int kIntro1 = -1;
+inline constexpr int kIntro2 = -2;
+inline constexpr int kIntro3 = -3;
+inline constexpr int kIntro4 = -4;
+}  // namespace annuity_tuning_ids
+
+inline constexpr const char* kAnnuityTooSmall = "Annuität zu klein";
+inline constexpr const char* kAnnuityNeverRepays = "unendlich (Annuität deckt nicht die Zinsen)";
+inline constexpr const char* kNoVolume = "nicht berechenbar (Kreditvolumen <= 0)";
+
+// What-if: another monthly rate than the calculated one.
+class CAnnuityTuningDlg : public FormLogic {
+ public:
+  const FormSpec& Spec() const override;
+  void OnOpen(Form& form) override;
+  void OnCommand(Form& form, int id) override;
+
+ private:
+  static void Restore(Form& form);
+  static void Calculate(Form& form);
+};
+
+const FormSpec& AnnuityTuningDlgSpec();
+std::unique_ptr<FormLogic> MakeAnnuityTuningDlg();
+
+}  // namespace fa3
