@@ -55,7 +55,7 @@ FormSpec MakeSpec() {
 
 class CurrencyDialog : public FormLogic {
  public:
-  const FormSpec& Spec() const override { return CurrencyDialogSpec(); }
+  const FormSpec& Table() const override { return CurrencyDialogSpec(); }
 
   void OnOpen(Form& form) override {
     form.SetEntries(kList, SortedCurrencyChoices());
@@ -104,8 +104,8 @@ int FindByPrefix(const std::vector<std::string>& entries, const std::string& pre
 }
 
 const FormSpec& CurrencyDialogSpec() {
-  static const FormSpec spec = MakeSpec();
-  return spec;
+  static const FormSpec table = MakeSpec();
+  return table;
 }
 
 std::unique_ptr<FormLogic> MakeCurrencyDialog() { return std::make_unique<CurrencyDialog>(); }

@@ -23,7 +23,7 @@ MemoryForm* HeadlessSession::Top() {
 
 MemoryForm::MemoryForm(HeadlessSession& session, std::unique_ptr<FormLogic> logic)
     : session_(session), logic_(std::move(logic)) {
-  for (const auto& c : logic_->Spec().controls) {
+  for (const auto& c : logic_->Table().controls) {
     ControlState& s = controls_[c.id];
     s.readOnly = (c.flags & kReadOnly) != 0;
     if (c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox || c.kind == ControlKind::Label)
@@ -48,7 +48,7 @@ std::vector<DrawOp> MemoryForm::PaintedOps(int id) const {
 }
 
 bool MemoryForm::Type(int id, const std::string& text) {
-  const ControlSpec* c = Spec().Find(id);
+  const ControlSpec* c = Table().Find(id);
   if (!c || c->kind != ControlKind::Edit) return false;
   SetText(id, text);
   logic_->OnTextChanged(*this, id);
@@ -56,7 +56,7 @@ bool MemoryForm::Type(int id, const std::string& text) {
 }
 
 bool MemoryForm::Choose(int id, int index) {
-  const ControlSpec* c = Spec().Find(id);
+  const ControlSpec* c = Table().Find(id);
   if (!c) return false;
   if (c->kind == ControlKind::CheckBox) {
     SetChecked(id, index != 0);
@@ -71,7 +71,7 @@ bool MemoryForm::Choose(int id, int index) {
 }
 
 bool MemoryForm::Press(int id) {
-  const ControlSpec* c = Spec().Find(id);
+  const ControlSpec* c = Table().Find(id);
   if (!c || (c->kind != ControlKind::Button && c->kind != ControlKind::CheckBox)) return false;
   if (!IsEnabled(id)) return false;
   if (c->kind == ControlKind::CheckBox) {

@@ -86,7 +86,7 @@ class MemoryForm : public Form {
   bool Press(int id);
 
   // Form
-  const FormSpec& Spec() const override { return logic_->Spec(); }
+  const FormSpec& Table() const override { return logic_->Table(); }
   std::string Text(int id) const override;
   void SetText(int id, const std::string& text) override;
   bool IsEnabled(int id) const override;

@@ -74,15 +74,15 @@ void PaintRobbers(Canvas& c) {
 
 class PageDialog : public FormLogic {
  public:
-  PageDialog(FormSpec spec, const char* page) : spec_(std::move(spec)), page_(page) {}
-  const FormSpec& Spec() const override { return spec_; }
+  PageDialog(FormSpec table, const char* page) : table_(std::move(table)), page_(page) {}
+  const FormSpec& Table() const override { return table_; }
   void OnOpen(Form& form) override {
     if (page_) NavigateHelpPane(form, kPane, page_);
-    if (spec_.resource == 158) form.SetPainter(kPicture, PaintRobbers);
+    if (table_.resource == 158) form.SetPainter(kPicture, PaintRobbers);
   }
 
  private:
-  FormSpec spec_;
+  FormSpec table_;
   const char* page_;
 };
 

@@ -194,7 +194,7 @@ void GermanButtons(QMessageBox& box) {
 
 int RunModalForm(std::unique_ptr<FormLogic> logic, CalcDocument* doc, SettingsStore& store, QWidget* parent) {
   QDialog dialog(parent);
-  dialog.setWindowTitle(Q(logic->Spec().title));
+  dialog.setWindowTitle(Q(logic->Table().title));
   auto* view = new FormView(std::move(logic), doc, store, &dialog, &dialog);
   auto* layout = new QVBoxLayout(&dialog);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -221,7 +221,7 @@ FormView::~FormView() {
   if (waitDepth_ > 0) QApplication::restoreOverrideCursor();
 }
 
-const FormSpec& FormView::Spec() const { return logic_->Spec(); }
+const FormSpec& FormView::Table() const { return logic_->Table(); }
 
 QRect FormView::ToPixels(const DialogRect& r) const {
   auto mx = [this](int v) { return (v * baseX_ + 2) / 4; };
@@ -230,13 +230,13 @@ QRect FormView::ToPixels(const DialogRect& r) const {
 }
 
 void FormView::Build() {
-  const FormSpec& spec = Spec();
-  base_ = ToPixels({0, 0, spec.width, spec.height}).size();
+  const FormSpec& table = Table();
+  base_ = ToPixels({0, 0, table.width, table.height}).size();
   setMinimumSize(base_);
   QPushButton* defaultButton = nullptr;
   std::vector<QLineEdit*> lineEdits;
 
-  for (const ControlSpec& c : spec.controls) {
+  for (const ControlSpec& c : table.controls) {
     QWidget* w = nullptr;
     const bool multi = (c.flags & kMultiLine) != 0;
     const bool right = (c.flags & kRightAligned) != 0;
@@ -362,7 +362,7 @@ void FormView::Layout() {
   const int extraH = std::max(height() - base_.height(), 0);
   QRect pane;
   for (const Placed& p : placed_)
-    if (p.spec->kind == ControlKind::Browser) pane = ToPixels(p.spec->rect);
+    if (p.control->kind == ControlKind::Browser) pane = ToPixels(p.control->rect);
   auto place = [&](const DialogRect& dr) {
     QRect r = ToPixels(dr);
     if (pane.isNull()) return r;
@@ -372,8 +372,8 @@ void FormView::Layout() {
     return r;
   };
   for (const Placed& p : placed_) {
-    p.widget->setGeometry(place(p.spec->rect));
-    if (p.label) p.label->setGeometry(place(p.spec->labelRect));
+    p.widget->setGeometry(place(p.control->rect));
+    if (p.label) p.label->setGeometry(place(p.control->labelRect));
   }
 }
 
@@ -395,7 +395,7 @@ QWidget* FormView::Control(int id) const {
 void FormView::AfterReaction() { emit documentTouched(); }
 
 void FormView::Press(int id) {
-  const ControlSpec* c = Spec().Find(id);
+  const ControlSpec* c = Table().Find(id);
   if (!c || !IsEnabled(id)) return;
   QPointer<FormView> alive(this);
   logic_->OnCommand(*this, id);

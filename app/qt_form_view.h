@@ -52,7 +52,7 @@ class FormView : public QWidget, public Form {
   QRect ToPixels(const DialogRect& r) const;
 
   // Form
-  const FormSpec& Spec() const override;
+  const FormSpec& Table() const override;
   std::string Text(int id) const override;
   void SetText(int id, const std::string& text) override;
   bool IsEnabled(int id) const override;
@@ -96,7 +96,7 @@ class FormView : public QWidget, public Form {
 
  private:
   struct Placed {
-    const ControlSpec* spec;
+    const ControlSpec* control;
     QWidget* widget;
     QLabel* label;
   };

@@ -69,7 +69,7 @@ class TipsDialog : public FormLogic {
     if (store_ && reader_.IsOpen()) store_->WriteWhole(kTipSection, kTipFilePosKey, static_cast<int32_t>(reader_.Position()));
   }
 
-  const FormSpec& Spec() const override { return TipsDialogSpec(); }
+  const FormSpec& Table() const override { return TipsDialogSpec(); }
 
   void OnOpen(Form& form) override {
     store_ = &form.Settings();
@@ -178,8 +178,8 @@ std::string FindTipsFile(const std::vector<std::string>& dataFolders) {
 }
 
 const FormSpec& TipsDialogSpec() {
-  static const FormSpec spec = MakeSpec();
-  return spec;
+  static const FormSpec table = MakeSpec();
+  return table;
 }
 
 std::unique_ptr<FormLogic> MakeTipsDialog(std::vector<std::string> dataFolders) {

@@ -41,7 +41,7 @@ class Form {
  public:
   virtual ~Form() = default;
 
-  virtual const FormSpec& Spec() const = 0;
+  virtual const FormSpec& Table() const = 0;
 
   // Texts of edit fields, results, labels and buttons.
   virtual std::string Text(int id) const = 0;
@@ -103,7 +103,7 @@ class Form {
 class FormLogic {
  public:
   virtual ~FormLogic() = default;
-  virtual const FormSpec& Spec() const = 0;
+  virtual const FormSpec& Table() const = 0;
   virtual void OnOpen(Form&) {}
   virtual void OnCommand(Form&, int /*id*/) {}
   virtual void OnTextChanged(Form&, int /*id*/) {}

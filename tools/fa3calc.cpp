@@ -92,7 +92,7 @@ void RunStep(HeadlessSession& session, const std::string& step) {
   if (!top) throw UsageError("kein Fenster offen für den Schritt " + step);
   if (step.rfind("press:", 0) == 0) {
     const int id = ParseNumber(step.substr(6), step);
-    if (!top->Spec().Find(id)) throw UsageError("unbekanntes Steuerelement " + std::to_string(id) + " in " + step);
+    if (!top->Table().Find(id)) throw UsageError("unbekanntes Steuerelement " + std::to_string(id) + " in " + step);
     if (!top->Press(id)) throw UsageError("Steuerelement " + std::to_string(id) + " kann nicht gedrückt werden");
     return;
   }
@@ -156,7 +156,7 @@ int Run(const Options& o) {
 
   int status = 0;
   if (o.saveFile) {
-    if (auto err = SaveDocumentFile(*o.saveFile, *doc, &session.Windows().front()->Spec())) {
+    if (auto err = SaveDocumentFile(*o.saveFile, *doc, &session.Windows().front()->Table())) {
       std::cerr << *err << "\n";
       status = 1;
     } else {

@@ -96,9 +96,9 @@ void JsonArray(std::ostream& out, const Items& items, Fn each) {
 
 void WriteRunText(std::ostream& out, HeadlessSession& session, const WrittenSettings& settings) {
   for (const auto& w : session.Windows()) {
-    const FormSpec& spec = w->Spec();
-    out << "== " << spec.title << " [" << spec.key << "]" << (w->IsOpen() ? "" : " (geschlossen)") << "\n";
-    for (const auto& c : spec.controls) {
+    const FormSpec& table = w->Table();
+    out << "== " << table.title << " [" << table.key << "]" << (w->IsOpen() ? "" : " (geschlossen)") << "\n";
+    for (const auto& c : table.controls) {
       const ControlState& s = w->State(c.id);
       out << "  " << c.id << " [" << Visible(c.label) << "] " << Visible(s.text);
       if (!s.enabled) out << "  (disabled)";
@@ -141,11 +141,11 @@ void WriteRunText(std::ostream& out, HeadlessSession& session, const WrittenSett
 void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSettings& settings) {
   out << "{\"windows\":";
   JsonArray(out, session.Windows(), [&](const std::unique_ptr<MemoryForm>& w) {
-    const FormSpec& spec = w->Spec();
-    out << "{\"form\":" << Json(spec.key) << ",\"title\":" << Json(spec.title)
+    const FormSpec& table = w->Table();
+    out << "{\"form\":" << Json(table.key) << ",\"title\":" << Json(table.title)
         << ",\"open\":" << (w->IsOpen() ? "true" : "false") << ",\"controls\":{";
     bool first = true;
-    for (const auto& c : spec.controls) {
+    for (const auto& c : table.controls) {
       const ControlState& s = w->State(c.id);
       out << (first ? "" : ",") << "\"" << c.id << "\":{\"label\":" << Json(c.label) << ",\"text\":" << Json(s.text)
           << ",\"enabled\":" << (s.enabled ? "true" : "false") << ",\"readonly\":" << (s.readOnly ? "true" : "false");
@@ -156,7 +156,7 @@ void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSett
     }
     out << "},\"lists\":{";
     first = true;
-    for (const auto& c : spec.controls) {
+    for (const auto& c : table.controls) {
       if (!IsList(c)) continue;
       const ControlState& s = w->State(c.id);
       out << (first ? "" : ",") << "\"" << c.id << "\":{\"entries\":";
@@ -166,7 +166,7 @@ void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSett
     }
     out << "},\"grids\":{";
     first = true;
-    for (const auto& c : spec.controls) {
+    for (const auto& c : table.controls) {
       if (c.kind != ControlKind::Grid) continue;
       out << (first ? "" : ",") << "\"" << c.id << "\":";
       JsonArray(out, w->State(c.id).cells, [&](const std::vector<std::string>& row) {
@@ -176,7 +176,7 @@ void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSett
     }
     out << "},\"canvas\":{";
     first = true;
-    for (const auto& c : spec.controls) {
+    for (const auto& c : table.controls) {
       if (!w->State(c.id).painter) continue;
       out << (first ? "" : ",") << "\"" << c.id << "\":";
       JsonArray(out, w->PaintedOps(c.id), [&](const DrawOp& op) { out << OpJson(op); });

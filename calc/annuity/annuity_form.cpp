@@ -140,7 +140,7 @@ const std::map<int, std::string>& HelpTexts() {
 
 class AnnuityForm : public FormLogic {
  public:
-  const FormSpec& Spec() const override { return AnnuityFormSpec(); }
+  const FormSpec& Table() const override { return AnnuityFormSpec(); }
 
   void OnOpen(Form& form) override {
     NavigateHelpPane(form, kHelpPane, "\\htmlframes\\a.htm");
@@ -172,7 +172,7 @@ class AnnuityForm : public FormLogic {
   bool OnPrint(Form& form, PrintMode mode) override {
     if (mode != PrintMode::Direct) Calculate(form);
     PrintJob job;
-    job.title = form.Spec().title;
+    job.title = form.Table().title;
     job.drawPage = [this, &form](Canvas& canvas, int, int width, int height) {
       Calculate(form);
       DrawShortReport(canvas, width, height, Report(form), ShortDateToday());
@@ -242,8 +242,8 @@ class AnnuityForm : public FormLogic {
 }  // namespace
 
 const FormSpec& AnnuityFormSpec() {
-  static const FormSpec spec = MakeSpec();
-  return spec;
+  static const FormSpec table = MakeSpec();
+  return table;
 }
 
 std::unique_ptr<FormLogic> MakeAnnuityForm() { return std::make_unique<AnnuityForm>(); }

@@ -69,7 +69,7 @@ std::string TermText(const RepaymentTerm& term) {
 
 }  // namespace
 
-const FormSpec& CAnnuityTuningDlg::Spec() const { return AnnuityTuningDlgSpec(); }
+const FormSpec& CAnnuityTuningDlg::Table() const { return AnnuityTuningDlgSpec(); }
 
 void CAnnuityTuningDlg::OnOpen(Form& form) { Restore(form); }
 
@@ -127,8 +127,8 @@ void CAnnuityTuningDlg::Calculate(Form& form) {
 }
 
 const FormSpec& AnnuityTuningDlgSpec() {
-  static const FormSpec spec = MakeSpec();
-  return spec;
+  static const FormSpec table = MakeSpec();
+  return table;
 }
 
 std::unique_ptr<FormLogic> MakeAnnuityTuningDlg() { return std::make_unique<CAnnuityTuningDlg>(); }

@@ -33,7 +33,7 @@ inline constexpr const char* kNoVolume = "nicht berechenbar (Kreditvolumen <= 0)
 // What-if: another monthly rate than the calculated one.
 class CAnnuityTuningDlg : public FormLogic {
  public:
-  const FormSpec& Spec() const override;
+  const FormSpec& Table() const override;
   void OnOpen(Form& form) override;
   void OnCommand(Form& form, int id) override;
 

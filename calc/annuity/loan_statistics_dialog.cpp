@@ -109,7 +109,7 @@ std::string TermText(const RepaymentTerm& term) {
 
 }  // namespace
 
-const FormSpec& CLoanStatisticsDlg::Spec() const { return LoanStatisticsDlgSpec(); }
+const FormSpec& CLoanStatisticsDlg::Table() const { return LoanStatisticsDlgSpec(); }
 
 void CLoanStatisticsDlg::OnOpen(Form& form) {
   const StoredLoan loan = ReadStoredLoan(form.Settings());
@@ -127,8 +127,8 @@ void CLoanStatisticsDlg::OnOpen(Form& form) {
 }
 
 const FormSpec& LoanStatisticsDlgSpec() {
-  static const FormSpec spec = MakeSpec();
-  return spec;
+  static const FormSpec table = MakeSpec();
+  return table;
 }
 
 std::unique_ptr<FormLogic> MakeLoanStatisticsDlg() { return std::make_unique<CLoanStatisticsDlg>(); }

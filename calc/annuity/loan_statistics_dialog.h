@@ -27,7 +27,7 @@ inline constexpr const char* kRateNeverRepays = "unendlich (Rate deckt nicht die
 // The last calculation in proportion: sums, ratio, theoretical term and a bar chart.
 class CLoanStatisticsDlg : public FormLogic {
  public:
-  const FormSpec& Spec() const override;
+  const FormSpec& Table() const override;
   void OnOpen(Form& form) override;
 };
 

@@ -38,7 +38,7 @@ std::vector<LoanMonth> Schedule(const StoredLoan& loan) {
 
 }  // namespace
 
-const FormSpec& CPaymentScheduleDlg::Spec() const { return PaymentScheduleDlgSpec(); }
+const FormSpec& CPaymentScheduleDlg::Table() const { return PaymentScheduleDlgSpec(); }
 
 void CPaymentScheduleDlg::OnOpen(Form& form) {
   const StoredLoan loan = ReadStoredLoan(form.Settings());
@@ -76,8 +76,8 @@ void CPaymentScheduleDlg::OnCommand(Form& form, int id) {
 }
 
 const FormSpec& PaymentScheduleDlgSpec() {
-  static const FormSpec spec = MakeSpec();
-  return spec;
+  static const FormSpec table = MakeSpec();
+  return table;
 }
 
 std::unique_ptr<FormLogic> MakePaymentScheduleDlg() { return std::make_unique<CPaymentScheduleDlg>(); }

@@ -17,7 +17,7 @@ inline constexpr int kScheduleVolumeColumnTwips = 1300;
 // The annuity loan month by month, as a grid and as a printout.
 class CPaymentScheduleDlg : public FormLogic {
  public:
-  const FormSpec& Spec() const override;
+  const FormSpec& Table() const override;
   void OnOpen(Form& form) override;
   void OnCommand(Form& form, int id) override;
 };

@@ -79,7 +79,7 @@ std::vector<LoanMonth> Run(const StoredLoan& loan, const std::array<int32_t, 25>
 
 }  // namespace
 
-const FormSpec& CSpecialRepaymentDlg::Spec() const { return SpecialRepaymentDlgSpec(); }
+const FormSpec& CSpecialRepaymentDlg::Table() const { return SpecialRepaymentDlgSpec(); }
 
 void CSpecialRepaymentDlg::OnOpen(Form& form) {
   const StoredLoan loan = ReadStoredLoan(form.Settings());
@@ -154,8 +154,8 @@ void CSpecialRepaymentDlg::Print(Form& form) {
 }
 
 const FormSpec& SpecialRepaymentDlgSpec() {
-  static const FormSpec spec = MakeSpec();
-  return spec;
+  static const FormSpec table = MakeSpec();
+  return table;
 }
 
 std::unique_ptr<FormLogic> MakeSpecialRepaymentDlg() { return std::make_unique<CSpecialRepaymentDlg>(); }

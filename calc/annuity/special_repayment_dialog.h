@@ -35,7 +35,7 @@ inline constexpr const char* kCsvCannotOpen =
 // schedule as a CSV file and as a printout.
 class CSpecialRepaymentDlg : public FormLogic {
  public:
-  const FormSpec& Spec() const override;
+  const FormSpec& Table() const override;
   void OnOpen(Form& form) override;
   void OnCommand(Form& form, int id) override;
 

@@ -73,7 +73,7 @@ std::string Joined(std::initializer_list<std::string> lines) {
 
 class SolverForm : public FormLogic {
  public:
-  const FormSpec& Spec() const override { return SolverFormSpec(); }
+  const FormSpec& Table() const override { return SolverFormSpec(); }
 
   void OnOpen(Form& form) override {
     form.SetText(kPath, kNoFileChosen);
@@ -239,8 +239,8 @@ class SolverForm : public FormLogic {
 }  // namespace
 
 const FormSpec& SolverFormSpec() {
-  static const FormSpec spec = MakeSpec();
-  return spec;
+  static const FormSpec table = MakeSpec();
+  return table;
 }
 
 std::unique_ptr<FormLogic> MakeSolverForm() { return std::make_unique<SolverForm>(); }

@@ -13,13 +13,13 @@ namespace {
 // Three input fields and a message field, enough for every check kind.
 class ThreeFields : public FormLogic {
  public:
-  const FormSpec& Spec() const override {
-    static const FormSpec spec{"test", "Test", 1, 100, 100,
+  const FormSpec& Table() const override {
+    static const FormSpec table{"test", "Test", 1, 100, 100,
                                {{1004, ControlKind::Edit, "a", {}, 0, {}},
                                 {1005, ControlKind::Edit, "b", {}, 0, {}},
                                 {1006, ControlKind::Edit, "c", {}, 0, {}},
                                 {1014, ControlKind::Result, "Plausibilität:", {}, kReadOnly, {}}}};
-    return spec;
+    return table;
   }
 };
 

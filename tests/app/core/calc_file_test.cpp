@@ -132,9 +132,9 @@ TEST(CalcFile, UnencodableCharacterNamesItsFieldAndKeepsThePreviousFile) {
   const auto before = ReadWholeFile(path);
 
   doc.SetText("m_strNotes", "Notiz ₿");
-  FormSpec spec;
-  spec.controls = {{1015, ControlKind::Edit, "Anmerkungen:", {}, 0, {}}};
-  const auto err = SaveDocumentFile(path, doc, &spec);
+  FormSpec table;
+  table.controls = {{1015, ControlKind::Edit, "Anmerkungen:", {}, 0, {}}};
+  const auto err = SaveDocumentFile(path, doc, &table);
   ASSERT_TRUE(err);
   EXPECT_NE(err->find("₿"), std::string::npos);
   EXPECT_NE(err->find("Anmerkungen:"), std::string::npos);

@@ -59,13 +59,13 @@ TEST(SettingsStore, IniFileSurvivesARestart) {
 // A form with one input, one list, the currency and the notes.
 class RulesForm : public FormLogic {
  public:
-  const FormSpec& Spec() const override {
-    static const FormSpec spec{"rules", "Regeln", 1, 10, 10,
+  const FormSpec& Table() const override {
+    static const FormSpec table{"rules", "Regeln", 1, 10, 10,
                                {{1004, ControlKind::Edit, "Betrag", {}, 0, {}},
                                 {1020, ControlKind::DropList, "Typ", {}, 0, {}},
                                 {1010, ControlKind::Static, "Währung", {}, kReadOnly, {}},
                                 {1015, ControlKind::Edit, "Anmerkungen:", {}, 0, {}}}};
-    return spec;
+    return table;
   }
 };
 

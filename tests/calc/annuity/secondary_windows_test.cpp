@@ -107,7 +107,7 @@ TEST(SecondaryWindows, FormCalculatesThenOpensTheWindowAndItsButtonClosesIt) {
     SCOPED_TRACE(c.key);
     Session s;
     s.steps.push_back([&](MemoryForm& w) {
-      EXPECT_EQ(w.Spec().key, c.key);
+      EXPECT_EQ(w.Table().key, c.key);
       // The changed input reached the store before the window read it.
       EXPECT_EQ(s.store.ReadText(kAnnuitySection, "kreditbetrag"), "300000");
       w.Press(c.closing);
