@@ -31,6 +31,7 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/painter_canvas.h"
 #include "common/product.h"
@@ -209,11 +210,13 @@ int RunModalForm(std::unique_ptr<FormLogic> logic, CalcDocument* doc, SettingsSt
 FormView::FormView(std::unique_ptr<FormLogic> logic, CalcDocument* doc, SettingsStore& store, QWidget* parent,
                    QDialog* dialog)
     : QWidget(parent), logic_(std::move(logic)), doc_(doc), store_(store), dialog_(dialog) {
-  // Dialog base units of this font, as Windows computes them.
-  const QFontMetrics fm(font());
-  const int cx = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  baseX_ = std::max((cx / 26 + 1) / 2, 1);
-  baseY_ = std::max(fm.height(), 1);
+  // Dialog base units of this font. Unlike Windows, the average width is not
+  // rounded to whole pixels: the desktop's fonts run wider than the forms were
+  // drawn for, and the lost fraction would clip captions.
+  const QFontMetricsF fm(font());
+  const double cx = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  baseX_ = std::max(cx / 52.0, 1.0);
+  baseY_ = std::max(fm.height(), 1.0);
   Build();
 }
 
@@ -224,8 +227,8 @@ FormView::~FormView() {
 const FormSpec& FormView::Table() const { return logic_->Table(); }
 
 QRect FormView::ToPixels(const DialogRect& r) const {
-  auto mx = [this](int v) { return (v * baseX_ + 2) / 4; };
-  auto my = [this](int v) { return (v * baseY_ + 4) / 8; };
+  auto mx = [this](int v) { return static_cast<int>(std::lround(v * baseX_ / 4)); };
+  auto my = [this](int v) { return static_cast<int>(std::lround(v * baseY_ / 8)); };
   return QRect(mx(r.x), my(r.y), mx(r.width), my(r.height));
 }
 

@@ -114,7 +114,7 @@ class FormView : public QWidget, public Form {
   std::vector<Placed> placed_;
   std::map<int, QWidget*> byId_;
   QSize base_;
-  int baseX_ = 6, baseY_ = 13;
+  double baseX_ = 6, baseY_ = 13;  // dialog base units of the font, in pixels
   int waitDepth_ = 0;
   QElapsedTimer lastRepaint_;  // long analyses repaint at most every few frames
   bool settingText_ = false;
