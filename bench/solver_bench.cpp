@@ -2,10 +2,9 @@
 // and fast against plain scan on shorter ones.
 //
 // Counters: passes (what the plain scan needs, equal for both), evaluations
-// (present values computed exactly at one trial rate) and bounds (stretches
-// bounded at once); the plain scan does one evaluation per pass.
-
-#include "calc/solver/effektiv_solver.h"
+// (present values computed exactly at one trial rate), bounds (stretches
+// bounded at once) and sweeps (both together, each one run over the stream);
+// the plain scan does one evaluation per pass.
 
 #include <benchmark/benchmark.h>
 
@@ -13,72 +12,71 @@
 #include <cstddef>
 #include <vector>
 
+#include "calc/solver/effektiv_solver.h"
+
 namespace {
 
 struct Stream {
-    std::vector<double> outlays;
-    std::vector<double> returns;
+  std::vector<double> outlays;
+  std::vector<double> returns;
 };
 
 // 100 000 paid out at month 0, then every month a return that makes an
 // effective rate of about 10 % p.a., varied a little from month to month.
-Stream Perpetuity(std::size_t months)
-{
-    Stream s{std::vector<double>(months, 0.0), std::vector<double>(months, 0.0)};
-    s.outlays[0] = 100000.0;
-    const double instalment = 100000.0 * (std::pow(1.10, 1.0 / 12.0) - 1.0);
-    for (std::size_t m = 1; m < months; ++m) {
-        const double wobble = 1.0 + 0.05 * std::sin(static_cast<double>(m));
-        s.returns[m] = std::round(instalment * wobble * 100.0) / 100.0;
-    }
-    return s;
+Stream Perpetuity(std::size_t months) {
+  Stream s{std::vector<double>(months, 0.0), std::vector<double>(months, 0.0)};
+  s.outlays[0] = 100000.0;
+  const double instalment = 100000.0 * (std::pow(1.10, 1.0 / 12.0) - 1.0);
+  for (std::size_t m = 1; m < months; ++m) {
+    const double wobble = 1.0 + 0.05 * std::sin(static_cast<double>(m));
+    s.returns[m] = std::round(instalment * wobble * 100.0) / 100.0;
+  }
+  return s;
 }
 
 template <auto Solver>
-void RunSearch(benchmark::State& state)
-{
-    const Stream s = Perpetuity(static_cast<std::size_t>(state.range(0)));
-    const fa3::SolverCheck check =
-        fa3::CEffektivSolver::CheckInput(s.outlays.data(), s.returns.data(), s.outlays.size());
-    fa3::SolverResult result;
-    for (auto _ : state) {
-        result = Solver(s.outlays.data(), s.returns.data(), s.outlays.size(), check,
-                        [](int) {}, [] { return true; }, fa3::kRateLimit);
-        benchmark::DoNotOptimize(result.rate);
-    }
-    state.counters["passes"] = static_cast<double>(result.passes);
-    state.counters["evaluations"] = static_cast<double>(result.evaluations);
-    state.counters["bounds"] = static_cast<double>(result.boundEvaluations);
-    state.counters["rate_pct"] = result.rate * 100.0;
+void RunSearch(benchmark::State& state) {
+  const Stream s = Perpetuity(static_cast<std::size_t>(state.range(0)));
+  const fa3::SolverCheck check =
+      fa3::CEffektivSolver::CheckInput(s.outlays.data(), s.returns.data(), s.outlays.size());
+  fa3::SolverResult result;
+  for (auto _ : state) {
+    result = Solver(
+        s.outlays.data(), s.returns.data(), s.outlays.size(), check, [](int) {},
+        [] { return true; }, fa3::kRateLimit);
+    benchmark::DoNotOptimize(result.rate);
+  }
+  state.counters["passes"] = static_cast<double>(result.passes);
+  state.counters["evaluations"] = static_cast<double>(result.evaluations);
+  state.counters["bounds"] = static_cast<double>(result.boundEvaluations);
+  state.counters["sweeps"] = static_cast<double>(result.evaluations + result.boundEvaluations);
+  state.counters["rate_pct"] = result.rate * 100.0;
 }
 
 void Fast(benchmark::State& state) { RunSearch<&fa3::CEffektivSolver::Solve>(state); }
-void PlainScan(benchmark::State& state)
-{
-    RunSearch<&fa3::CEffektivSolver::SolvePlainScan>(state);
-}
+void PlainScan(benchmark::State& state) { RunSearch<&fa3::CEffektivSolver::SolvePlainScan>(state); }
 
 // A stream that never crosses: the search runs up to the rate limit.
-void FastToTheLimit(benchmark::State& state)
-{
-    const std::size_t months = static_cast<std::size_t>(state.range(0));
-    Stream s{std::vector<double>(months, 0.0), std::vector<double>(months, 0.0)};
-    for (std::size_t m = 0; m < months; ++m) {
-        s.outlays[m] = 100.0;
-        s.returns[m] = m == 0 ? 200.0 : 100.0;
-    }
-    const fa3::SolverCheck check =
-        fa3::CEffektivSolver::CheckInput(s.outlays.data(), s.returns.data(), months);
-    fa3::SolverResult result;
-    for (auto _ : state) {
-        result = fa3::CEffektivSolver::Solve(s.outlays.data(), s.returns.data(), months, check,
-                                             [](int) {}, [] { return true; });
-        benchmark::DoNotOptimize(result.passes);
-    }
-    state.counters["passes"] = static_cast<double>(result.passes);
-    state.counters["evaluations"] = static_cast<double>(result.evaluations);
-    state.counters["bounds"] = static_cast<double>(result.boundEvaluations);
-    state.counters["limit"] = result.limitReached ? 1.0 : 0.0;
+void FastToTheLimit(benchmark::State& state) {
+  const std::size_t months = static_cast<std::size_t>(state.range(0));
+  Stream s{std::vector<double>(months, 0.0), std::vector<double>(months, 0.0)};
+  for (std::size_t m = 0; m < months; ++m) {
+    s.outlays[m] = 100.0;
+    s.returns[m] = m == 0 ? 200.0 : 100.0;
+  }
+  const fa3::SolverCheck check =
+      fa3::CEffektivSolver::CheckInput(s.outlays.data(), s.returns.data(), months);
+  fa3::SolverResult result;
+  for (auto _ : state) {
+    result = fa3::CEffektivSolver::Solve(
+        s.outlays.data(), s.returns.data(), months, check, [](int) {}, [] { return true; });
+    benchmark::DoNotOptimize(result.passes);
+  }
+  state.counters["passes"] = static_cast<double>(result.passes);
+  state.counters["evaluations"] = static_cast<double>(result.evaluations);
+  state.counters["bounds"] = static_cast<double>(result.boundEvaluations);
+  state.counters["sweeps"] = static_cast<double>(result.evaluations + result.boundEvaluations);
+  state.counters["limit"] = result.limitReached ? 1.0 : 0.0;
 }
 
 }  // namespace

@@ -37,63 +37,65 @@ inline constexpr std::string_view kLimitReachedText =
     "Suche bei 1000000 % p.a. ohne Ergebnis beendet.";
 
 struct SolverCheck {
-    std::size_t rowCount = 0;
-    double sumOutlays = 0.0;  // in month order
-    double sumReturns = 0.0;  // in month order
-    bool tooFewRows = false;  // 2 rows or fewer
-    bool sumsWrong = false;   // sumOutlays is not below sumReturns
+  std::size_t rowCount = 0;
+  double sumOutlays = 0.0;  // in month order
+  double sumReturns = 0.0;  // in month order
+  bool tooFewRows = false;  // 2 rows or fewer
+  bool sumsWrong = false;   // sumOutlays is not below sumReturns
 
-    bool Passed() const { return !tooFewRows && !sumsWrong; }
+  bool Passed() const { return !tooFewRows && !sumsWrong; }
 };
 
 struct SolverResult {
-    double rate = 0.0;         // fraction: 0.0512 is 5.12 % p.a.; 0 when aborted
-    std::int64_t passes = 0;   // passes of the scan ("Loops")
-    bool aborted = false;      // no rate: check failed, user declined, or limit reached
-    bool limitReached = false; // gave up at the rate limit (aborted is set too)
+  double rate = 0.0;          // fraction: 0.0512 is 5.12 % p.a.; 0 when aborted
+  std::int64_t passes = 0;    // passes of the scan ("Loops")
+  bool aborted = false;       // no rate: check failed, user declined, or limit reached
+  bool limitReached = false;  // gave up at the rate limit (aborted is set too)
 
-    // Work done, for benchmarks: present values computed exactly at one trial
-    // rate (each one sweep with one power per payment), and stretches of trial
-    // rates bounded at once (each one sweep, mostly multiplications).
-    std::int64_t evaluations = 0;
-    std::int64_t boundEvaluations = 0;
+  // Work done, for benchmarks: present values computed exactly at one trial
+  // rate (each one sweep with one power per payment), and stretches of trial
+  // rates bounded at once (each one sweep, mostly multiplications).
+  std::int64_t evaluations = 0;
+  std::int64_t boundEvaluations = 0;
 };
 
 class CEffektivSolver {
-public:
-    // Called with 0 at the start, then with 100 - gap / firstGap * 100 cut
-    // toward zero (see ProgressValue); may lie outside 0..100.
-    using ProgressHook = std::function<void(int)>;
-    // Asked at most once, when the trial rate passes 100 %: go on?
-    // An empty hook answers no.
-    using AskContinueHook = std::function<bool()>;
+ public:
+  // Called with 0 at the start, then with 100 - gap / firstGap * 100 cut
+  // toward zero (see ProgressValue); may lie outside 0..100.
+  using ProgressHook = std::function<void(int)>;
+  // Asked at most once, when the trial rate passes 100 %: go on?
+  // An empty hook answers no.
+  using AskContinueHook = std::function<bool()>;
 
-    static SolverCheck CheckInput(const double* outlays, const double* returns, std::size_t n);
+  static SolverCheck CheckInput(const double* outlays, const double* returns, std::size_t n);
 
-    // Runs no pass when check failed. Trusts that check describes the data.
-    // Progress: 0 at the start, the first pass's value, then a rising value
-    // whenever the search moves on (never below what was shown before), and
-    // last the value of the final pass exactly as the plain scan reports it.
-    // rateLimit is clamped to [kRateStep, kMaxRateLimit].
-    static SolverResult Solve(const double* outlays, const double* returns, std::size_t n,
-                              const SolverCheck& check, const ProgressHook& progress,
-                              const AskContinueHook& askContinue, double rateLimit = kRateLimit);
+  // Runs no pass when check failed; trusts that check describes the data.
+  // The question comes only when the search has to go on past 100 %: a
+  // pass that finds the rate is never followed by it.
+  // Progress: 0 at the start, the first pass's value, then a rising value
+  // whenever the search moves on (from the estimated gap; never below what
+  // was shown), and the value of the pass the question follows and of the
+  // final pass exactly as the plain scan reports them.
+  // rateLimit is clamped to [kRateStep, kMaxRateLimit].
+  static SolverResult Solve(const double* outlays, const double* returns, std::size_t n,
+                            const SolverCheck& check, const ProgressHook& progress,
+                            const AskContinueHook& askContinue, double rateLimit = kRateLimit);
 
-    // The same search as one pass per grid point; the reference for Solve.
-    // Reports progress after every pass.
-    static SolverResult SolvePlainScan(const double* outlays, const double* returns,
-                                       std::size_t n, const SolverCheck& check,
-                                       const ProgressHook& progress,
-                                       const AskContinueHook& askContinue,
-                                       double rateLimit = kRateLimit);
+  // The same search as one pass per grid point; the reference for Solve.
+  // Reports progress after every pass.
+  static SolverResult SolvePlainScan(const double* outlays, const double* returns, std::size_t n,
+                                     const SolverCheck& check, const ProgressHook& progress,
+                                     const AskContinueHook& askContinue,
+                                     double rateLimit = kRateLimit);
 
-    // 100 - gap / firstGap * 100, cut toward zero and kept within +-1e9.
-    // A first gap of 0 (balanced from the start) gives 100; a gap that is not
-    // a number (from infinite amounts) gives 0.
-    static int ProgressValue(double gap, double firstGap);
+  // 100 - gap / firstGap * 100, cut toward zero and kept within +-1e9.
+  // A first gap of 0 (balanced from the start) gives 100; a gap that is not
+  // a number (from infinite amounts) gives 0.
+  static int ProgressValue(double gap, double firstGap);
 
-    // The limit Solve and SolvePlainScan actually use for rateLimit.
-    static double EffectiveRateLimit(double rateLimit);
+  // The limit Solve and SolvePlainScan actually use for rateLimit.
+  static double EffectiveRateLimit(double rateLimit);
 };
 
 }  // namespace fa3

@@ -1,11 +1,11 @@
 #include "calc/solver/present_values.h"
 
-#include "calc/solver/effektiv_solver.h"
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+
+#include "calc/solver/effektiv_solver.h"
 
 namespace fa3 {
 namespace {
@@ -28,166 +28,157 @@ constexpr std::size_t kFreshEvery = 512;
 // plus 1 (the product's rounding); comparing x^(m0/12 + s/12) with x^y costs
 // ln(x) * (m0 + m)/12 for the rounding of both exponents.
 class PowerChain {
-public:
-    explicit PowerChain(double x)
-        : x_(x),
-          factor_(std::pow(x, 1.0 / 12.0)),
-          monthError_(std::log(x) / 12.0),
-          stepError_(kPowError + monthError_ + 1.0)
-    {
-        SetSlack();
+ public:
+  explicit PowerChain(double x)
+      : x_(x),
+        factor_(std::pow(x, 1.0 / 12.0)),
+        monthError_(std::log(x) / 12.0),
+        stepError_(kPowError + monthError_ + 1.0) {
+    SetSlack();
+  }
+
+  void MoveTo(std::size_t month, double exponent) {
+    const std::size_t gap = month - month_;
+    if (gap == 0) {
+      return;
     }
-
-    void MoveTo(std::size_t month, double exponent)
-    {
-        const std::size_t gap = month - month_;
-        if (gap == 0) {
-            return;
-        }
-        if (gap <= kMaxChainGap && sinceFresh_ + gap <= kFreshEvery) {
-            for (std::size_t i = 0; i < gap; ++i) {
-                power_ *= factor_;
-            }
-            sinceFresh_ += gap;
-            error_ += static_cast<double>(gap) * (stepError_ + monthError_);
-        } else {
-            power_ = std::pow(x_, exponent);
-            sinceFresh_ = 0;
-            error_ = kPowError + 2.0 * static_cast<double>(month) * monthError_;
-        }
-        month_ = month;
-        SetSlack();
+    if (gap <= kMaxChainGap && sinceFresh_ + gap <= kFreshEvery) {
+      for (std::size_t i = 0; i < gap; ++i) {
+        power_ *= factor_;
+      }
+      sinceFresh_ += gap;
+      error_ += static_cast<double>(gap) * (stepError_ + monthError_);
+    } else {
+      power_ = std::pow(x_, exponent);
+      sinceFresh_ = 0;
+      error_ = kPowError + 2.0 * static_cast<double>(month) * monthError_;
     }
+    month_ = month;
+    SetSlack();
+  }
 
-    double Power() const { return power_; }
+  double Power() const { return power_; }
 
-    // At least std::pow(x', y) * (1 + kUnit) for every 1 <= x' <= x, so that
-    // even the rounded reciprocal stays below 1 / std::pow(x', y).
-    double Upper() const { return power_ * up_; }
+  // At least std::pow(x', y) * (1 + kUnit) for every 1 <= x' <= x, so that
+  // even the rounded reciprocal stays below 1 / std::pow(x', y).
+  double Upper() const { return power_ * up_; }
 
-    // At most std::pow(x', y) * (1 - kUnit) for every x' >= x.
-    double Lower() const
-    {
-        if (!(down_ > 0.5)) {
-            return 0.0;
-        }
-        // An overflowed power still tells that the true one is past DBL_MAX.
-        return (std::isinf(power_) ? DBL_MAX : power_) * down_;
+  // At most std::pow(x', y) * (1 - kUnit) for every x' >= x.
+  double Lower() const {
+    if (!(down_ > 0.5)) {
+      return 0.0;
     }
+    // An overflowed power still tells that the true one is past DBL_MAX.
+    return (std::isinf(power_) ? DBL_MAX : power_) * down_;
+  }
 
-private:
-    void SetSlack()
-    {
-        // Twice the first-order error covers the higher orders, the rounding
-        // of the bound itself and of its reciprocal.
-        const double slack = (2.0 * (error_ + kPowError) + 8.0) * kUnit;
-        up_ = 1.0 + slack;
-        down_ = 1.0 - slack;
-    }
+ private:
+  void SetSlack() {
+    // Twice the first-order error covers the higher orders, the rounding
+    // of the bound itself and of its reciprocal.
+    const double slack = (2.0 * (error_ + kPowError) + 8.0) * kUnit;
+    up_ = 1.0 + slack;
+    down_ = 1.0 - slack;
+  }
 
-    double x_;
-    double factor_;
-    double monthError_;
-    double stepError_;
-    double power_ = 1.0;        // exactly x^0 at month 0
-    double error_ = kPowError;  // in units of kUnit
-    double up_ = 1.0;
-    double down_ = 1.0;
-    std::size_t month_ = 0;
-    std::size_t sinceFresh_ = 0;
+  double x_;
+  double factor_;
+  double monthError_;
+  double stepError_;
+  double power_ = 1.0;        // exactly x^0 at month 0
+  double error_ = kPowError;  // in units of kUnit
+  double up_ = 1.0;
+  double down_ = 1.0;
+  std::size_t month_ = 0;
+  std::size_t sinceFresh_ = 0;
 };
 
 // Reciprocals of the power bounds of one month: 1 / std::pow(x', y) lies
 // between them for every x' of the stretch.
 struct Reciprocals {
-    double ofUpper = 1.0;  // x^0 is exactly 1
-    double ofLower = 1.0;
+  double ofUpper = 1.0;  // x^0 is exactly 1
+  double ofLower = 1.0;
 };
 
-Reciprocals ReciprocalBounds(const PowerChain& from, const PowerChain& to, double exponent)
-{
-    if (exponent == 0.0) {
-        return {};
-    }
-    return {1.0 / to.Upper(), 1.0 / from.Lower()};
+Reciprocals ReciprocalBounds(const PowerChain& from, const PowerChain& to, double exponent) {
+  if (exponent == 0.0) {
+    return {};
+  }
+  return {1.0 / to.Upper(), 1.0 / from.Lower()};
 }
 
 // Adding any x with |x| below this to s gives s again.
-double QuarterUlp(double s)
-{
-    if (!std::isfinite(s) || !(std::fabs(s) >= 0x1p-900)) {
-        return 0.0;
-    }
-    return std::ldexp(1.0, std::ilogb(s) - 54);
+double QuarterUlp(double s) {
+  if (!std::isfinite(s) || !(std::fabs(s) >= 0x1p-900)) {
+    return 0.0;
+  }
+  return std::ldexp(1.0, std::ilogb(s) - 54);
 }
 
 }  // namespace
 
 CashFlowPresentValues::CashFlowPresentValues(const double* outlays, const double* returns,
                                              std::size_t n)
-    : outlays_(outlays), returns_(returns), n_(n)
-{
-    tails_.resize(n / kCheckpoint + 1, Tail{0.0, 0.0});
-    Tail tail{0.0, 0.0};
-    for (std::size_t i = n; i-- > 0;) {
-        const double outlay = outlays[i];
-        const double ret = returns[i];
-        if (outlay != 0.0 || ret != 0.0) {  // NaN compares unequal and counts
-            ++payments_;
-            hasReturns_ = hasReturns_ || ret != 0.0;
-            allFinite_ = allFinite_ && std::isfinite(outlay) && std::isfinite(ret);
-            maxAbsAmount_ = std::max({maxAbsAmount_, std::fabs(outlay), std::fabs(ret)});
-            // Such a term makes every sum it enters NaN, +inf (A) or -inf
-            // (B), whatever the rate and the other terms.
-            if (std::isnan(outlay) || std::isnan(ret)
-                || ret == std::numeric_limits<double>::infinity()
-                || outlay == -std::numeric_limits<double>::infinity()) {
-                neverCrosses_ = true;
-            }
-            tail.outlay = std::max(tail.outlay, std::fabs(outlay));
-            tail.ret = std::max(tail.ret, std::fabs(ret));
-        }
-        if (i % kCheckpoint == 0) {
-            tails_[i / kCheckpoint] = tail;
-        }
+    : outlays_(outlays), returns_(returns), n_(n) {
+  tails_.resize(n / kCheckpoint + 1, Tail{0.0, 0.0});
+  Tail tail{0.0, 0.0};
+  for (std::size_t i = n; i-- > 0;) {
+    const double outlay = outlays[i];
+    const double ret = returns[i];
+    if (outlay != 0.0 || ret != 0.0) {  // NaN compares unequal and counts
+      ++payments_;
+      hasReturns_ = hasReturns_ || ret != 0.0;
+      allFinite_ = allFinite_ && std::isfinite(outlay) && std::isfinite(ret);
+      maxAbsAmount_ = std::max({maxAbsAmount_, std::fabs(outlay), std::fabs(ret)});
+      // Such a term makes every sum it enters NaN, +inf (A) or -inf
+      // (B), whatever the rate and the other terms.
+      if (std::isnan(outlay) || std::isnan(ret) || ret == std::numeric_limits<double>::infinity() ||
+          outlay == -std::numeric_limits<double>::infinity()) {
+        neverCrosses_ = true;
+      }
+      tail.outlay = std::max(tail.outlay, std::fabs(outlay));
+      tail.ret = std::max(tail.ret, std::fabs(ret));
     }
+    if (i % kCheckpoint == 0) {
+      tails_[i / kCheckpoint] = tail;
+    }
+  }
 }
 
 // Once the terms still to come are all below a quarter unit in the last place
 // of both running sums, they cannot change them: the loop stops there. Every
 // later power is at least the current one (x >= 1, rising exponents), up to
 // the error of std::pow.
-PresentValues CashFlowPresentValues::At(double rate) const
-{
-    const double base = 1.0 + rate;
-    const bool mayCut = allFinite_ && base > 1.0;
-    double a = 0.0;
-    double b = 0.0;
-    double power = 1.0;
-    for (std::size_t i = 0; i < n_; ++i) {
-        const double outlay = outlays_[i];
-        const double ret = returns_[i];
-        if (outlay != 0.0 || ret != 0.0) {
-            // std::pow(1, y) is exactly 1.
-            power = base == 1.0 ? 1.0 : std::pow(base, static_cast<double>(i) / 12.0);
-            if (outlay != 0.0) {
-                b += outlay / power;
-            }
-            if (ret != 0.0) {
-                a += ret / power;
-            }
-        }
-        if (mayCut && (i + 1) % kCheckpoint == 0 && i + 1 < n_) {
-            const Tail& tail = tails_[(i + 1) / kCheckpoint];
-            const double lowest = power * (1.0 - (2.0 * kPowError + 4.0) * kUnit);
-            const bool aSettled = tail.ret == 0.0 || tail.ret / lowest < QuarterUlp(a);
-            const bool bSettled = tail.outlay == 0.0 || tail.outlay / lowest < QuarterUlp(b);
-            if (aSettled && bSettled) {
-                break;
-            }
-        }
+PresentValues CashFlowPresentValues::At(double rate) const {
+  const double base = 1.0 + rate;
+  const bool mayCut = allFinite_ && base > 1.0;
+  double a = 0.0;
+  double b = 0.0;
+  double power = 1.0;
+  for (std::size_t i = 0; i < n_; ++i) {
+    const double outlay = outlays_[i];
+    const double ret = returns_[i];
+    if (outlay != 0.0 || ret != 0.0) {
+      // std::pow(1, y) is exactly 1.
+      power = base == 1.0 ? 1.0 : std::pow(base, static_cast<double>(i) / 12.0);
+      if (outlay != 0.0) {
+        b += outlay / power;
+      }
+      if (ret != 0.0) {
+        a += ret / power;
+      }
     }
-    return {hasReturns_ ? a : kStartPresentValueReturns, b};
+    if (mayCut && (i + 1) % kCheckpoint == 0 && i + 1 < n_) {
+      const Tail& tail = tails_[(i + 1) / kCheckpoint];
+      const double lowest = power * (1.0 - (2.0 * kPowError + 4.0) * kUnit);
+      const bool aSettled = tail.ret == 0.0 || tail.ret / lowest < QuarterUlp(a);
+      const bool bSettled = tail.outlay == 0.0 || tail.outlay / lowest < QuarterUlp(b);
+      if (aSettled && bSettled) {
+        break;
+      }
+    }
+  }
+  return {hasReturns_ ? a : kStartPresentValueReturns, b};
 }
 
 // Two bounds; the stretch is clear when either holds.
@@ -208,97 +199,94 @@ PresentValues CashFlowPresentValues::At(double rate) const
 // computed sum: A from below, B from above. When the lower bound of A is not
 // below the upper bound of B, A < B cannot happen. No rounding margin is
 // needed, but A and B are bounded at opposite ends of the stretch.
-StretchBound CashFlowPresentValues::Bound(double rateFrom, double rateTo) const
-{
-    StretchBound bound;
-    if (hasReturns_ && allFinite_ && NetBound(rateFrom, rateTo, bound)) {
-        return bound;
-    }
-    return MonotoneBound(rateFrom, rateTo);
+StretchBound CashFlowPresentValues::Bound(double rateFrom, double rateTo) const {
+  StretchBound bound;
+  if (hasReturns_ && allFinite_ && NetBound(rateFrom, rateTo, bound)) {
+    return bound;
+  }
+  return MonotoneBound(rateFrom, rateTo);
 }
 
 // Whether the net bound settles the stretch (clear, or so far from clear
 // that the monotone bound cannot help either).
-bool CashFlowPresentValues::NetBound(double rateFrom, double rateTo, StretchBound& bound) const
-{
-    PowerChain from(1.0 + rateFrom);
-    PowerChain to(1.0 + rateTo);
-    double netLow = 0.0;
-    double magnitude = 0.0;
-    double estimate = 0.0;
-    for (std::size_t i = 0; i < n_; ++i) {
-        const double outlay = outlays_[i];
-        const double ret = returns_[i];
-        if (outlay != 0.0 || ret != 0.0) {
-            const double exponent = static_cast<double>(i) / 12.0;
-            from.MoveTo(i, exponent);
-            to.MoveTo(i, exponent);
-            const Reciprocals w = ReciprocalBounds(from, to, exponent);
-            const double net = ret - outlay;
-            netLow += net > 0.0 ? net * w.ofUpper : net * w.ofLower;
-            magnitude += (std::fabs(ret) + std::fabs(outlay)) * w.ofLower;
-            estimate += net * w.ofUpper;
-        }
-        if ((i + 1) % kCheckpoint == 0 && i + 1 < n_) {
-            // Each later term is at most the tail's largest amounts over the
-            // current lower power bound (the powers only grow).
-            const Tail& t = tails_[(i + 1) / kCheckpoint];
-            const double lowest = 1.0 / from.Lower();
-            const double tail = static_cast<double>(n_ - i - 1) * (t.ret + t.outlay) * lowest
-                                * (1.0 + 0x1p-20);
-            if (tail <= 0x1p-10 * std::fabs(netLow)) {
-                netLow -= tail;
-                magnitude += tail;
-                break;
-            }
-        }
+bool CashFlowPresentValues::NetBound(double rateFrom, double rateTo, StretchBound& bound) const {
+  PowerChain from(1.0 + rateFrom);
+  PowerChain to(1.0 + rateTo);
+  double netLow = 0.0;
+  double magnitude = 0.0;
+  double estimate = 0.0;
+  for (std::size_t i = 0; i < n_; ++i) {
+    const double outlay = outlays_[i];
+    const double ret = returns_[i];
+    if (outlay != 0.0 || ret != 0.0) {
+      const double exponent = static_cast<double>(i) / 12.0;
+      from.MoveTo(i, exponent);
+      to.MoveTo(i, exponent);
+      const Reciprocals w = ReciprocalBounds(from, to, exponent);
+      const double net = ret - outlay;
+      netLow += net > 0.0 ? net * w.ofUpper : net * w.ofLower;
+      magnitude += (std::fabs(ret) + std::fabs(outlay)) * w.ofLower;
+      estimate += net * w.ofUpper;
     }
-    if (!(magnitude < DBL_MAX / 8.0)) {
-        return false;
+    if ((i + 1) % kCheckpoint == 0 && i + 1 < n_) {
+      // Each later term is at most the tail's largest amounts over the
+      // current lower power bound (the powers only grow).
+      const Tail& t = tails_[(i + 1) / kCheckpoint];
+      const double reciprocal = 1.0 / from.Lower();
+      const double tail =
+          static_cast<double>(n_ - i - 1) * (t.ret + t.outlay) * reciprocal * (1.0 + 0x1p-20);
+      if (tail <= 0x1p-10 * std::fabs(netLow)) {
+        netLow -= tail;
+        magnitude += tail;
+        break;
+      }
     }
-    const double terms = static_cast<double>(payments_);
-    const double margin = 2.0 * (2.0 * terms + kPowError + 8.0) * kUnit * magnitude
-                          + terms * (maxAbsAmount_ + 1.0) * 0x1p-1000;
-    bound.gapEstimate = estimate;
-    if (netLow > margin) {
-        bound.clear = true;
-        return true;
-    }
-    return !(netLow > -margin);
+  }
+  if (!(magnitude < DBL_MAX / 8.0)) {
+    return false;
+  }
+  const double terms = static_cast<double>(payments_);
+  const double margin = 2.0 * (2.0 * terms + kPowError + 8.0) * kUnit * magnitude +
+                        terms * (maxAbsAmount_ + 1.0) * 0x1p-1000;
+  bound.gapEstimate = estimate;
+  if (netLow > margin) {
+    bound.clear = true;
+    return true;
+  }
+  return !(netLow > -margin);
 }
 
-StretchBound CashFlowPresentValues::MonotoneBound(double rateFrom, double rateTo) const
-{
-    PowerChain from(1.0 + rateFrom);
-    PowerChain to(1.0 + rateTo);
-    double aLow = 0.0;
-    double bHigh = 0.0;
-    double aEstimate = 0.0;
-    double bEstimate = 0.0;
-    for (std::size_t i = 0; i < n_; ++i) {
-        const double outlay = outlays_[i];
-        const double ret = returns_[i];
-        if (outlay == 0.0 && ret == 0.0) {
-            continue;
-        }
-        const double exponent = static_cast<double>(i) / 12.0;
-        from.MoveTo(i, exponent);
-        to.MoveTo(i, exponent);
-        const Reciprocals w = ReciprocalBounds(from, to, exponent);
-        if (ret != 0.0) {
-            aLow += ret > 0.0 ? ret * w.ofUpper : ret * w.ofLower;
-            aEstimate += ret * w.ofUpper;
-        }
-        if (outlay != 0.0) {
-            bHigh += outlay > 0.0 ? outlay * w.ofLower : outlay * w.ofUpper;
-            bEstimate += outlay * w.ofUpper;
-        }
+StretchBound CashFlowPresentValues::MonotoneBound(double rateFrom, double rateTo) const {
+  PowerChain from(1.0 + rateFrom);
+  PowerChain to(1.0 + rateTo);
+  double aLow = 0.0;
+  double bHigh = 0.0;
+  double aEstimate = 0.0;
+  double bEstimate = 0.0;
+  for (std::size_t i = 0; i < n_; ++i) {
+    const double outlay = outlays_[i];
+    const double ret = returns_[i];
+    if (outlay == 0.0 && ret == 0.0) {
+      continue;
     }
-    if (!hasReturns_) {
-        aLow = kStartPresentValueReturns;
-        aEstimate = kStartPresentValueReturns;
+    const double exponent = static_cast<double>(i) / 12.0;
+    from.MoveTo(i, exponent);
+    to.MoveTo(i, exponent);
+    const Reciprocals w = ReciprocalBounds(from, to, exponent);
+    if (ret != 0.0) {
+      aLow += ret > 0.0 ? ret * w.ofUpper : ret * w.ofLower;
+      aEstimate += ret * w.ofUpper;
     }
-    return {aLow >= bHigh, aEstimate - bEstimate};
+    if (outlay != 0.0) {
+      bHigh += outlay > 0.0 ? outlay * w.ofLower : outlay * w.ofUpper;
+      bEstimate += outlay * w.ofUpper;
+    }
+  }
+  if (!hasReturns_) {
+    aLow = kStartPresentValueReturns;
+    aEstimate = kStartPresentValueReturns;
+  }
+  return {aLow >= bHigh, aEstimate - bEstimate};
 }
 
 }  // namespace fa3

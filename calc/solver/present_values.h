@@ -9,56 +9,56 @@
 namespace fa3 {
 
 struct PresentValues {
-    double returns = 0.0;  // A
-    double outlays = 0.0;  // B
-    bool Crossed() const { return returns < outlays; }
-    double Gap() const { return returns - outlays; }
+  double returns = 0.0;  // A
+  double outlays = 0.0;  // B
+  bool Crossed() const { return returns < outlays; }
+  double Gap() const { return returns - outlays; }
 };
 
 struct StretchBound {
-    // No trial rate of the stretch can give A < B.
-    bool clear = false;
-    // Gap at the upper end, approximately: for showing progress only.
-    double gapEstimate = 0.0;
+  // No trial rate of the stretch can give A < B.
+  bool clear = false;
+  // Gap at the upper end, approximately: for showing progress only.
+  double gapEstimate = 0.0;
 };
 
 class CashFlowPresentValues {
-public:
-    // Reads the series in place; they must outlive this object.
-    CashFlowPresentValues(const double* outlays, const double* returns, std::size_t n);
+ public:
+  // Reads the series in place; they must outlive this object.
+  CashFlowPresentValues(const double* outlays, const double* returns, std::size_t n);
 
-    // A and B at trial rate r, bit for bit as the scan's pass computes them.
-    PresentValues At(double rate) const;
+  // A and B at trial rate r, bit for bit as the scan's pass computes them.
+  PresentValues At(double rate) const;
 
-    // Whether A < B is impossible at every trial rate r with
-    // rateFrom <= r <= rateTo, as computed by At().
-    StretchBound Bound(double rateFrom, double rateTo) const;
+  // Whether A < B is impossible at every trial rate r with
+  // rateFrom <= r <= rateTo, as computed by At().
+  StretchBound Bound(double rateFrom, double rateTo) const;
 
-    // A is NaN or +inf, or B is NaN or -inf, at every rate: never crosses.
-    bool NeverCrosses() const { return neverCrosses_; }
+  // A is NaN or +inf, or B is NaN or -inf, at every rate: never crosses.
+  bool NeverCrosses() const { return neverCrosses_; }
 
-private:
-    // Largest amounts from a checkpoint (every kCheckpoint months) to the end,
-    // for cutting off tails that cannot matter.
-    struct Tail {
-        double outlay;
-        double ret;
-    };
-    static constexpr std::size_t kCheckpoint = 64;
+ private:
+  // Largest amounts from a checkpoint (every kCheckpoint months) to the end,
+  // for cutting off tails that cannot matter.
+  struct Tail {
+    double outlay;
+    double ret;
+  };
+  static constexpr std::size_t kCheckpoint = 64;
 
-    bool NetBound(double rateFrom, double rateTo, StretchBound& bound) const;
-    StretchBound MonotoneBound(double rateFrom, double rateTo) const;
+  bool NetBound(double rateFrom, double rateTo, StretchBound& bound) const;
+  StretchBound MonotoneBound(double rateFrom, double rateTo) const;
 
-    // The caller's series, read in place.
-    const double* outlays_;
-    const double* returns_;
-    std::size_t n_;
-    std::vector<Tail> tails_;  // tails_[c]: from month c * kCheckpoint on
-    std::size_t payments_ = 0; // months with a payment that is not 0
-    bool hasReturns_ = false;
-    bool neverCrosses_ = false;
-    bool allFinite_ = true;
-    double maxAbsAmount_ = 0.0;
+  // The caller's series, read in place.
+  const double* outlays_;
+  const double* returns_;
+  std::size_t n_;
+  std::vector<Tail> tails_;   // tails_[c]: from month c * kCheckpoint on
+  std::size_t payments_ = 0;  // months with a payment that is not 0
+  bool hasReturns_ = false;
+  bool neverCrosses_ = false;
+  bool allFinite_ = true;
+  double maxAbsAmount_ = 0.0;
 };
 
 }  // namespace fa3

@@ -1,75 +1,73 @@
 // The search as one pass per trial rate: the reference for the fast search.
 
-#include "calc/solver/effektiv_solver.h"
-
 #include <cmath>
+
+#include "calc/solver/effektiv_solver.h"
 
 namespace fa3 {
 
 SolverResult CEffektivSolver::SolvePlainScan(const double* outlays, const double* returns,
                                              std::size_t n, const SolverCheck& check,
                                              const ProgressHook& progress,
-                                             const AskContinueHook& askContinue,
-                                             double rateLimit)
-{
-    const double limit = EffectiveRateLimit(rateLimit);
-    SolverResult result;
-    double a = kStartPresentValueReturns;
-    double b = kStartPresentValueOutlays;
-    double r = 0.0;
-    double firstGap = 0.0;
-    bool asked = false;
-    if (!check.Passed()) {
-        a = 0.0;
-        b = 1.0;
-        result.aborted = true;
+                                             const AskContinueHook& askContinue, double rateLimit) {
+  const double limit = EffectiveRateLimit(rateLimit);
+  SolverResult result;
+  double a = kStartPresentValueReturns;
+  double b = kStartPresentValueOutlays;
+  double r = 0.0;
+  double firstGap = 0.0;
+  bool asked = false;
+  if (!check.Passed()) {
+    a = 0.0;
+    b = 1.0;
+    result.aborted = true;
+  }
+  if (progress) {
+    progress(0);
+  }
+  while (!(a < b)) {
+    const double base = 1.0 + r;
+    b = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (outlays[i] != 0.0) {
+        b += outlays[i] / std::pow(base, static_cast<double>(i) / 12.0);
+      }
+    }
+    double running = 0.0;
+    for (std::size_t j = 0; j < n; ++j) {
+      if (returns[j] != 0.0) {
+        running += returns[j] / std::pow(base, static_cast<double>(j) / 12.0);
+        a = running;
+      }
+    }
+    const double gap = a - b;
+    if (result.passes == 0) {
+      firstGap = gap;
     }
     if (progress) {
-        progress(0);
+      progress(ProgressValue(gap, firstGap));
     }
-    while (!(a < b)) {
-        const double base = 1.0 + r;
-        b = 0.0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (outlays[i] != 0.0) {
-                b += outlays[i] / std::pow(base, static_cast<double>(i) / 12.0);
-            }
-        }
-        double running = 0.0;
-        for (std::size_t j = 0; j < n; ++j) {
-            if (returns[j] != 0.0) {
-                running += returns[j] / std::pow(base, static_cast<double>(j) / 12.0);
-                a = running;
-            }
-        }
-        const double gap = a - b;
-        if (result.passes == 0) {
-            firstGap = gap;
-        }
-        if (progress) {
-            progress(ProgressValue(gap, firstGap));
-        }
-        ++result.passes;
-        ++result.evaluations;
-        r += kRateStep;
-        if (a < b) {
-            break;  // found: no question, no limit
-        }
-        if (!(r < kQuestionRate) && !asked) {
-            asked = true;
-            if (!askContinue || !askContinue()) {
-                result.aborted = true;
-                break;
-            }
-        }
-        if (!(r < limit)) {
-            result.aborted = true;
-            result.limitReached = true;
-            break;
-        }
+    ++result.passes;
+    ++result.evaluations;
+    r += kRateStep;
+    if (a < b) {
+      break;  // found: no question, no limit
     }
-    result.rate = result.aborted ? 0.0 : r - kRateStep;
-    return result;
+    if (!(r < kQuestionRate) && !asked) {
+      asked = true;
+      if (!askContinue || !askContinue()) {
+        result.aborted = true;
+        break;
+      }
+    }
+    if (!(r < limit)) {
+      result.aborted = true;
+      result.limitReached = true;
+      break;
+    }
+  }
+  result.rate = result.aborted ? 0.0 : r - kRateStep;
+  return result;
 }
 
 }  // namespace fa3

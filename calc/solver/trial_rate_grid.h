@@ -15,26 +15,26 @@
 namespace fa3 {
 
 class TrialRateGrid {
-public:
-    std::int64_t Index() const { return index_; }
-    double Rate() const { return rate_; }
+ public:
+  std::int64_t Index() const { return index_; }
+  double Rate() const { return rate_; }
 
-    void Step();
-    void Advance(std::int64_t steps);
-    // Moves to the first index (from here on) whose rate is not below target.
-    // target must not exceed kMaxRateLimit.
-    void AdvanceUntilAtLeast(double target);
+  void Step();
+  void Advance(std::int64_t steps);
+  // Moves to the first index (from here on) whose rate is not below target.
+  // target must not exceed kMaxRateLimit.
+  void AdvanceUntilAtLeast(double target);
 
-    // The grid point with the given index, from the start.
-    static TrialRateGrid At(std::int64_t index);
+  // The grid point with the given index, from the start.
+  static TrialRateGrid At(std::int64_t index);
 
-private:
-    // Increment d shared by the next `room` additions, or false when only a
-    // single addition is safe here.
-    bool FixedIncrement(double& d, std::int64_t& room) const;
+ private:
+  // Increment d shared by the next `room` additions, or false when only a
+  // single addition is safe here.
+  bool FixedIncrement(double& d, std::int64_t& room) const;
 
-    std::int64_t index_ = 0;
-    double rate_ = 0.0;
+  std::int64_t index_ = 0;
+  double rate_ = 0.0;
 };
 
 }  // namespace fa3
