@@ -91,8 +91,7 @@ std::optional<std::string> DecodeDocument(std::string_view bytes, CalcDocument& 
       if (len == 0xFFFF) {
         if (!r.Le(4, len)) return truncated + "die Länge von " + DescribeMember(m) + " fehlt.";
       } else if (len == 0xFFFE) {
-        return "Die Datei enthält bei " + DescribeMember(m) +
-               " eine Textform, die Finaro nicht lesen kann.";
+        return "Die Datei enthält bei " + DescribeMember(m) + " eine Textform, die Finaro nicht lesen kann.";
       }
     }
     std::string_view raw;
@@ -111,8 +110,7 @@ std::string UnencodableMessage(const Unencodable& u, const std::string& label) {
          "Bitte ändern Sie den Text und speichern Sie erneut.";
 }
 
-std::optional<std::string> SaveDocumentFile(const std::string& path, const CalcDocument& doc,
-                                            const FormSpec* form) {
+std::optional<std::string> SaveDocumentFile(const std::string& path, const CalcDocument& doc, const FormSpec* form) {
   auto encoded = EncodeDocument(doc);
   if (const auto* u = std::get_if<Unencodable>(&encoded)) {
     const ControlSpec* c = form ? form->Find(u->control) : nullptr;

@@ -22,40 +22,49 @@ std::string CatalogueEntry::TemplatePart(int index) const {
 const std::vector<CatalogueEntry>& Catalogue() {
   static const std::vector<CatalogueEntry> entries = {
       {"annuity", 129, "CFa3Doc", "CFa3View", 101,
-       "\nBerechnung Annuitäten- Hypothekendarlehen\nAnnuitäten- hypothekendarlehen\nFinaro Annuitätendarlehen Files (*.anu)\n.anu\nFa3.Document\nFinaro Document",
+       "\nBerechnung Annuitäten- Hypothekendarlehen\nAnnuitäten- hypothekendarlehen\nFinaro Annuitätendarlehen Files "
+       "(*.anu)\n.anu\nFa3.Document\nFinaro Document",
        &MakeAnnuityForm},
       {"credit1", 133, "CFADoc2", "CFAView2", 131,
-       "\nRatenkredit Typ1\nRatenkredit Typ1\nFinaro Ratenkredit Typ1 Files (*.ra1)\n.ra1\nFa3.Document\nFinaro Document",
+       "\nRatenkredit Typ1\nRatenkredit Typ1\nFinaro Ratenkredit Typ1 Files (*.ra1)\n.ra1\nFa3.Document\nFinaro "
+       "Document",
        nullptr},
       {"credit2", 134, "CFADoc3", "CFAView3", 132,
-       "\nRatenkredit Typ2\nRatenkredit Typ2\nFinaro Ratenkredit Typ2 Files (*.ra2)\n.ra2\nFa3.Document\nFinaro Document",
+       "\nRatenkredit Typ2\nRatenkredit Typ2\nFinaro Ratenkredit Typ2 Files (*.ra2)\n.ra2\nFa3.Document\nFinaro "
+       "Document",
        nullptr},
       {"credit-effective", 135, "CFADoc4", "CFAView4", 146,
-       "\nEffektivzins Ratenkredit\nEffektivzins Ratenkredit\nEffektivzins Ratenkredit Files (*.ra3)\n.ra3\nFa3.Document\nFinaro Document",
+       "\nEffektivzins Ratenkredit\nEffektivzins Ratenkredit\nEffektivzins Ratenkredit Files "
+       "(*.ra3)\n.ra3\nFa3.Document\nFinaro Document",
        nullptr},
       {"leasing", 137, "CFADoc16", "CFAView16", 181,
        "\nLeasing\nLeasing\nLeasing Files (*.lea)\n.lea\nFa3.Document\nFinaro Document", nullptr},
       {"stocks", 136, "CFADoc5", "CFAView5", 147,
-       "\nRendite von Aktien\nRendite von Aktien\nRendite von Aktien Files (*.rak)\n.rak\nFa3.Document\nFinaro Document",
+       "\nRendite von Aktien\nRendite von Aktien\nRendite von Aktien Files (*.rak)\n.rak\nFa3.Document\nFinaro "
+       "Document",
        nullptr},
       {"bonds", 138, "CFADoc6", "CFAView6", 148,
-       "\nFestverzinsliche Wertpapiere\nFestverzinsliche Wertpapiere\nFestverzinsliche Wertpapiere Files (*.fwp)\n.fwp\nFa3.Document\nFinaro Document",
+       "\nFestverzinsliche Wertpapiere\nFestverzinsliche Wertpapiere\nFestverzinsliche Wertpapiere Files "
+       "(*.fwp)\n.fwp\nFa3.Document\nFinaro Document",
        nullptr},
       // The filter text names "*.wpv" while the files are ".wbv"; both are what users have.
       {"variable", 141, "CFADoc8", "CFAView8", 150,
-       "\nWertpapier mit variablen Zinsen\nWertpapier mit variablen Zinsen\nWertpapier Files (*.wpv)\n.wbv\nFa3.Document\nFinaro Document",
+       "\nWertpapier mit variablen Zinsen\nWertpapier mit variablen Zinsen\nWertpapier Files "
+       "(*.wpv)\n.wbv\nFa3.Document\nFinaro Document",
        nullptr},
       {"savings-bonds", 140, "CFADoc7", "CFAView7", 149,
-       "\nBundesschatzbriefe\nBundesschatzbriefe\nBundesschatzbriefe Files (*.bsp)\n.bsp\nFa3.Document\nFinaro Document",
+       "\nBundesschatzbriefe\nBundesschatzbriefe\nBundesschatzbriefe Files (*.bsp)\n.bsp\nFa3.Document\nFinaro "
+       "Document",
        nullptr},
       {"savings", 144, "CFADoc9", "CFAView9", 151,
        "\nFestgeld\nFestgeld\nFestgeld (*.fgd)\n.fgd\nFa3.Document\nFinaro Document", nullptr},
       {"life", 139, "CFADoc11", "CFAView11", 153,
        "\nLebensversicherung\nLebensversicherung\nLebensversicherung Files (*.lv)\n.lv\nFa3.Document\nFinaro Document",
        nullptr},
-      {"converter", 155, "CFADoc13", "CFAView13", 155, "\nWährungsrechner\nWährungsrechner\n\n\nFa5.Document\nFa5 Document",
+      {"converter", 155, "CFADoc13", "CFAView13", 155,
+       "\nWährungsrechner\nWährungsrechner\n\n\nFa5.Document\nFa5 Document", nullptr},
+      {"tools", 156, "CFADoc14", "CFAView14", 156, "\nDiverse Tools\nDiverse Tools\n\n\nFa5.Document\nFa5 Document",
        nullptr},
-      {"tools", 156, "CFADoc14", "CFAView14", 156, "\nDiverse Tools\nDiverse Tools\n\n\nFa5.Document\nFa5 Document", nullptr},
       {"solver", 115, "CEffektiv100Doc", "CEffektiv100", 207,
        "\nEffektivzinsanalyse beliebiger Zahlungsströme \nEffektivzinssolver\n\n\nFa5.Document\nFa5 Document",
        &MakeSolverForm},

@@ -16,7 +16,11 @@ namespace fa3 {
 
 CChildFrame::CChildFrame(const CatalogueEntry& entry, std::shared_ptr<CalcDocument> doc, SettingsStore& store,
                          QString docTitle, QString path, QWidget* parent)
-    : QMdiSubWindow(parent), entry_(entry), doc_(std::move(doc)), docTitle_(std::move(docTitle)), path_(std::move(path)) {
+    : QMdiSubWindow(parent),
+      entry_(entry),
+      doc_(std::move(doc)),
+      docTitle_(std::move(docTitle)),
+      path_(std::move(path)) {
   setAttribute(Qt::WA_DeleteOnClose);
   view_ = new FormView(entry.makeForm(), doc_.get(), store);
   auto* scroll = new QScrollArea;
@@ -81,10 +85,11 @@ bool CChildFrame::SaveAs(const QString& chosenPath) {
 void CChildFrame::closeEvent(QCloseEvent* event) {
   // Only the last window of a document asks.
   if (doc_->IsModified() && doc_.use_count() == 1) {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(product::kAppName),
-                    QStringLiteral("Die Änderungen in „%1“ wurden nicht gespeichert.\n\nMöchten Sie sie jetzt speichern?")
-                        .arg(docTitle_),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    QMessageBox box(
+        QMessageBox::Question, QString::fromUtf8(product::kAppName),
+        QStringLiteral("Die Änderungen in „%1“ wurden nicht gespeichert.\n\nMöchten Sie sie jetzt speichern?")
+            .arg(docTitle_),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Yes);
     GermanButtons(box);
     const int answer = box.exec();

@@ -16,8 +16,8 @@ class SettingsStore;
 class CChildFrame : public QMdiSubWindow {
   Q_OBJECT
  public:
-  CChildFrame(const CatalogueEntry& entry, std::shared_ptr<CalcDocument> doc, SettingsStore& store,
-              QString docTitle, QString path, QWidget* parent = nullptr);
+  CChildFrame(const CatalogueEntry& entry, std::shared_ptr<CalcDocument> doc, SettingsStore& store, QString docTitle,
+              QString path, QWidget* parent = nullptr);
 
   const CatalogueEntry& Entry() const { return entry_; }
   FormView& View() { return *view_; }

@@ -19,10 +19,20 @@ std::u32string Fold(const std::string& utf8) {
     char32_t c = NextCodePoint(utf8, pos);
     if (c >= U'A' && c <= U'Z') c = c - U'A' + U'a';
     switch (c) {
-      case U'Ä': case U'ä': c = U'a'; break;
-      case U'Ö': case U'ö': c = U'o'; break;
-      case U'Ü': case U'ü': c = U'u'; break;
-      default: break;
+      case U'Ä':
+      case U'ä':
+        c = U'a';
+        break;
+      case U'Ö':
+      case U'ö':
+        c = U'o';
+        break;
+      case U'Ü':
+      case U'ü':
+        c = U'u';
+        break;
+      default:
+        break;
     }
     out.push_back(c);
     if (c == U'ß') out.back() = U's', out.push_back(U's');
@@ -47,7 +57,12 @@ FormSpec MakeSpec() {
   s.controls = {
       {0, ControlKind::Label, "Bitte wählen Sie die Währung, in der Sie rechnen:", {7, 7, 172, 10}, 0, {}},
       {kList, ControlKind::DropList, "", {7, 20, 172, 80}, kSorted, {}},
-      {kConfirm, ControlKind::Button, "Rechnungswährung festlegen", {7, 58, 100, 16}, kDefaultButton | kClosesDialog, {}},
+      {kConfirm,
+       ControlKind::Button,
+       "Rechnungswährung festlegen",
+       {7, 58, 100, 16},
+       kDefaultButton | kClosesDialog,
+       {}},
       {kCancel, ControlKind::Button, "Abbrechen", {125, 58, 54, 16}, kClosesDialog, {}},
   };
   return s;
@@ -73,8 +88,9 @@ class CurrencyDialog : public FormLogic {
     if (id != kConfirm) return;
     const int chosen = form.Selection(kList);
     const auto entries = form.Entries(kList);
-    const std::string name =
-        chosen >= 0 && chosen < static_cast<int>(entries.size()) ? entries[static_cast<size_t>(chosen)] : kDefaultCurrency;
+    const std::string name = chosen >= 0 && chosen < static_cast<int>(entries.size())
+                                 ? entries[static_cast<size_t>(chosen)]
+                                 : kDefaultCurrency;
     form.Settings().WriteText(kCurrencySection, kCurrencyKey, name);
   }
 };
@@ -82,10 +98,12 @@ class CurrencyDialog : public FormLogic {
 }  // namespace
 
 const std::vector<std::string>& CurrencyChoices() {
-  static const std::vector<std::string> choices = {
-      "Deutsche Mark",       "Euro",           "Spanische Peseten",         "Französische Franken",
-      "Irische Pfund",       "Italienische Lire", "Niederländische Gulden", "Österreichische Schilling",
-      "Portugiesische Escudos", "Finnmark",    "Griechische Drachmen",      "US Dollar"};
+  static const std::vector<std::string> choices = {"Deutsche Mark",          "Euro",
+                                                   "Spanische Peseten",      "Französische Franken",
+                                                   "Irische Pfund",          "Italienische Lire",
+                                                   "Niederländische Gulden", "Österreichische Schilling",
+                                                   "Portugiesische Escudos", "Finnmark",
+                                                   "Griechische Drachmen",   "US Dollar"};
   return choices;
 }
 

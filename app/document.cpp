@@ -9,11 +9,10 @@ namespace {
 using K = MemberKind;
 
 std::vector<MemberSpec> YearTexts(int first, int last, std::initializer_list<int> controls) {
-  static const char* const kNames[] = {
-      "m_strYear1",  "m_strYear2",  "m_strYear3",  "m_strYear4",  "m_strYear5",
-      "m_strYear6",  "m_strYear7",  "m_strYear8",  "m_strYear9",  "m_strYear10",
-      "m_strYear11", "m_strYear12", "m_strYear13", "m_strYear14", "m_strYear15",
-      "m_strYear16", "m_strYear17", "m_strYear18", "m_strYear19", "m_strYear20"};
+  static const char* const kNames[] = {"m_strYear1",  "m_strYear2",  "m_strYear3",  "m_strYear4",  "m_strYear5",
+                                       "m_strYear6",  "m_strYear7",  "m_strYear8",  "m_strYear9",  "m_strYear10",
+                                       "m_strYear11", "m_strYear12", "m_strYear13", "m_strYear14", "m_strYear15",
+                                       "m_strYear16", "m_strYear17", "m_strYear18", "m_strYear19", "m_strYear20"};
   std::vector<MemberSpec> out;
   auto c = controls.begin();
   for (int y = first; y <= last; ++y, ++c) out.push_back({kNames[y - 1], K::Text, *c});
@@ -67,13 +66,12 @@ std::vector<DocumentClass> MakeClasses() {
                 {"m_strFinalPayment", K::Text, 1008},
                 notes,
                 currency}});
-  c.push_back({"CFADoc5",
-               Join(V{{"m_strPrice", K::Text, 1004},
-                      {"m_strRedemption", K::Text, 1012},
-                      {"m_strTermYears", K::Text, 1011}},
-                    YearTexts(1, 20, {1039, 1040, 1041, 1042, 1018, 1045, 1046, 1047, 1048, 1049,
-                                      1050, 1051, 1052, 1053, 1054, 1055, 1056, 1057, 1058, 1059}),
-                    V{currency, notes})});
+  c.push_back(
+      {"CFADoc5",
+       Join(V{{"m_strPrice", K::Text, 1004}, {"m_strRedemption", K::Text, 1012}, {"m_strTermYears", K::Text, 1011}},
+            YearTexts(1, 20, {1039, 1040, 1041, 1042, 1018, 1045, 1046, 1047, 1048, 1049,
+                              1050, 1051, 1052, 1053, 1054, 1055, 1056, 1057, 1058, 1059}),
+            V{currency, notes})});
   c.push_back({"CFADoc6",
                {{"m_strIssuePrice", K::Text, 1004},
                 {"m_strRedemptionRate", K::Text, 1011},
@@ -82,17 +80,14 @@ std::vector<DocumentClass> MakeClasses() {
                 currency,
                 notes}});
   // The twelfth year's rate is written and read twice in a row.
-  c.push_back({"CFADoc8",
-               Join(V{{"m_strTermYears", K::Text, 1011}, {"m_nInvestmentType", K::Selection, 1019}},
-                    YearTexts(1, 12, {1039, 1040, 1041, 1042, 1018, 1045, 1046, 1047, 1048, 1049,
-                                      1050, 1051}),
-                    V{{"m_strYear12", K::Text, 1051}},
-                    YearTexts(13, 20, {1052, 1053, 1054, 1055, 1056, 1057, 1058, 1059}),
-                    V{currency, notes})});
-  c.push_back({"CFADoc7",
-               Join(V{{"m_strAmount", K::Text, 1004}},
-                    YearTexts(1, 7, {1018, 1019, 1005, 1006, 1007, 1008, 1009}),
-                    V{{"m_nBondType", K::Selection, 1020}, currency, notes})});
+  c.push_back(
+      {"CFADoc8", Join(V{{"m_strTermYears", K::Text, 1011}, {"m_nInvestmentType", K::Selection, 1019}},
+                       YearTexts(1, 12, {1039, 1040, 1041, 1042, 1018, 1045, 1046, 1047, 1048, 1049, 1050, 1051}),
+                       V{{"m_strYear12", K::Text, 1051}},
+                       YearTexts(13, 20, {1052, 1053, 1054, 1055, 1056, 1057, 1058, 1059}), V{currency, notes})});
+  c.push_back(
+      {"CFADoc7", Join(V{{"m_strAmount", K::Text, 1004}}, YearTexts(1, 7, {1018, 1019, 1005, 1006, 1007, 1008, 1009}),
+                       V{{"m_nBondType", K::Selection, 1020}, currency, notes})});
   c.push_back({"CFADoc9",
                {{"m_strStartCapital", K::Text, 1004},
                 {"m_strMonthlyPayment", K::Text, 1005},
@@ -165,8 +160,7 @@ void CalcDocument::SetSelection(std::string_view member, int32_t value) {
 std::vector<MemberSpec> CalcDocument::Members() const {
   std::vector<MemberSpec> out;
   for (const auto& m : cls_->fileOrder)
-    if (std::none_of(out.begin(), out.end(), [&](const MemberSpec& o) { return o.name == m.name; }))
-      out.push_back(m);
+    if (std::none_of(out.begin(), out.end(), [&](const MemberSpec& o) { return o.name == m.name; })) out.push_back(m);
   return out;
 }
 

@@ -12,7 +12,7 @@ enum class MemberKind { Text, Selection };
 struct MemberSpec {
   std::string_view name;  // m_strVolume, m_nBondType, ...
   MemberKind kind = MemberKind::Text;
-  int control = 0;        // the form control whose text or choice it keeps
+  int control = 0;  // the form control whose text or choice it keeps
 };
 
 // A document class: its members in file order. A member may stand twice

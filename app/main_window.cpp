@@ -44,9 +44,7 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 // Calculators with a menu of their own (the others show the main menu).
-bool HasOwnMenu(int resource) {
-  return resource == 129 || (resource >= 133 && resource <= 141) || resource == 144;
-}
+bool HasOwnMenu(int resource) { return resource == 129 || (resource >= 133 && resource <= 141) || resource == 144; }
 
 std::vector<std::string> DataFolderList() {
   std::vector<std::string> out;
@@ -215,8 +213,9 @@ void CMainFrame::BuildMenus() {
     auto* view = new QMenu(U("&Ansicht"), this);
     viewMenu(view);
     auto* settings = new QMenu(U("Einstellungen"), this);
-    dispatch(Add(settings, 143, U("Aktive Währung festlegen"), U("Legt die Währung fest, die neue Berechnungen anzeigen")),
-             &CMainFrame::ShowCurrency);
+    dispatch(
+        Add(settings, 143, U("Aktive Währung festlegen"), U("Legt die Währung fest, die neue Berechnungen anzeigen")),
+        &CMainFrame::ShowCurrency);
     settings->addSeparator();
     dispatch(Add(settings, 32773, U("Taschenrechner"), U("Startet den Taschenrechner des Desktops")),
              &CMainFrame::StartCalculator);
@@ -224,10 +223,12 @@ void CMainFrame::BuildMenus() {
     auto* help = new QMenu(U(kHelpMenuTitle), this);
     dispatch(Add(help, 180, U("Kurzanleitung"), U("Zeigt die Kurzanleitung zum ersten Programmstart")),
              &CMainFrame::ShowWelcome);
-    dispatch(Add(help, 130, U("Online Ressourcen"), U("Zeigt die Finaro-Angebote im Internet")), &CMainFrame::ShowOnline);
+    dispatch(Add(help, 130, U("Online Ressourcen"), U("Zeigt die Finaro-Angebote im Internet")),
+             &CMainFrame::ShowOnline);
     help->addSeparator();
-    dispatch(Add(help, 57664, U("Inf&o über Finaro"), U("Zeigt Programminformationen, Versionsnummer und Copyright an")),
-             &CMainFrame::ShowAbout);
+    dispatch(
+        Add(help, 57664, U("Inf&o über Finaro"), U("Zeigt Programminformationen, Versionsnummer und Copyright an")),
+        &CMainFrame::ShowAbout);
     help->addSeparator();
     dispatch(Add(help, 32775, U("Mail an Finaro"), U("Schreibt eine E-Mail an den Finaro-Support")),
              &CMainFrame::MailToSupport);
@@ -266,15 +267,16 @@ void CMainFrame::BuildMenus() {
     auto* view = new QMenu(U("&Ansicht"), this);
     viewMenu(view);
     auto* window = new QMenu(U("&Fenster"), this);
-    dispatch(Add(window, 57648, U("Neues &Fenster"), U("Öffnet ein weiteres Fenster für die aktive Berechnung")), [this] {
-      CChildFrame* c = ActiveChild();
-      if (!c) return;
-      auto* twin = Attach(new CChildFrame(c->Entry(), c->SharedDoc(), store_, c->DocTitle(), c->Path()));
-      twin->View().Open();
-      int n = 0;
-      for (CChildFrame* other : Children())
-        if (other->SharedDoc() == c->SharedDoc()) other->SetViewNumber(++n);
-    });
+    dispatch(Add(window, 57648, U("Neues &Fenster"), U("Öffnet ein weiteres Fenster für die aktive Berechnung")),
+             [this] {
+               CChildFrame* c = ActiveChild();
+               if (!c) return;
+               auto* twin = Attach(new CChildFrame(c->Entry(), c->SharedDoc(), store_, c->DocTitle(), c->Path()));
+               twin->View().Open();
+               int n = 0;
+               for (CChildFrame* other : Children())
+                 if (other->SharedDoc() == c->SharedDoc()) other->SetViewNumber(++n);
+             });
     dispatch(Add(window, 57650, U("Über&lappend"), U("Ordnet die Fenster überlappend an")),
              [this] { area_->cascadeSubWindows(); });
     dispatch(Add(window, 57651, U("&Nebeneinander"), U("Ordnet die Fenster nebeneinander an")),
@@ -431,8 +433,8 @@ void CMainFrame::FileOpen() {
   QStringList filters;
   for (const auto& e : Catalogue())
     if (e.IsBuilt() && e.HasFileType())
-      filters << QString::fromStdString(e.FilterText()) + QStringLiteral(" (*") + QString::fromStdString(e.Extension()) +
-                     QLatin1Char(')');
+      filters << QString::fromStdString(e.FilterText()) + QStringLiteral(" (*") +
+                     QString::fromStdString(e.Extension()) + QLatin1Char(')');
   filters << U("Alle Dateien (*)");
   QFileDialog dialog(this, U("Öffnen"), QDir::currentPath(), filters.join(QStringLiteral(";;")));
   dialog.setFileMode(QFileDialog::ExistingFile);

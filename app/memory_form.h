@@ -32,9 +32,9 @@ class HeadlessSession {
   // Answers.
   Answer yesNoAnswer = Answer::Yes;
   std::optional<std::string> chosenFile;
-  std::optional<std::pair<int, int>> pageSize;  // printing renders onto W x H pages
+  std::optional<std::pair<int, int>> pageSize;      // printing renders onto W x H pages
   std::function<void(const PrintJob&)> pdfPrinter;  // set when pages go to a PDF file
-  std::function<bool()> runNextStep;                 // false when no step is left
+  std::function<bool()> runNextStep;                // false when no step is left
 
   // Records.
   std::vector<ShownMessage> messages;
@@ -42,7 +42,7 @@ class HeadlessSession {
   std::vector<std::string> openedWithDesktop;
 
   MemoryForm& Open(std::unique_ptr<FormLogic> logic);  // top-level window, runs its opening
-  MemoryForm* Top();                                    // the window on top, null when none is open
+  MemoryForm* Top();                                   // the window on top, null when none is open
   const std::vector<std::unique_ptr<MemoryForm>>& Windows() const { return windows_; }
 
   SettingsStore& Store() { return store_; }

@@ -15,7 +15,12 @@ using K = ControlKind;
 FormSpec OnlineSpec() {
   FormSpec s{"online", "Finaro Online", 130, 737, 436, {}};
   s.controls = {
-      {0, K::Label, "Stellen Sie bitte sicher, dass Sie eine Internet Verbindung aufbauen können.", {7, 7, 600, 10}, 0, {}},
+      {0,
+       K::Label,
+       "Stellen Sie bitte sicher, dass Sie eine Internet Verbindung aufbauen können.",
+       {7, 7, 600, 10},
+       0,
+       {}},
       {kPane, K::Browser, "", {7, 20, 723, 390}, 0, {}},
       {kOk, K::Button, "OK", {680, 415, 50, 14}, kDefaultButton | kClosesDialog, {}},
   };
@@ -57,8 +62,8 @@ FormSpec PictureSpec() {
 
 // Two masked robbers under a moon, in rectangles.
 void PaintRobbers(Canvas& c) {
-  constexpr Color kNight{25, 30, 70}, kMoon{250, 240, 170}, kSkin{240, 200, 160}, kCoat{40, 40, 40},
-      kMask{0, 0, 0}, kBag{150, 110, 60};
+  constexpr Color kNight{25, 30, 70}, kMoon{250, 240, 170}, kSkin{240, 200, 160}, kCoat{40, 40, 40}, kMask{0, 0, 0},
+      kBag{150, 110, 60};
   c.FillRect(0, 0, 4000, 4000, kNight);
   c.FillRect(230, 20, 270, 60, kMoon);
   for (const int x : {60, 150}) {

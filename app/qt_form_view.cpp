@@ -88,7 +88,8 @@ class LinesModel : public QAbstractListModel {
 // A control that paints itself through the report canvas.
 class PaintedControl : public QWidget {
  public:
-  PaintedControl(QWidget* parent, std::function<void(Canvas&)> painter) : QWidget(parent), painter_(std::move(painter)) {}
+  PaintedControl(QWidget* parent, std::function<void(Canvas&)> painter)
+      : QWidget(parent), painter_(std::move(painter)) {}
   void SetPainter(std::function<void(Canvas&)> painter) {
     painter_ = std::move(painter);
     update();
@@ -109,10 +110,14 @@ class PaintedControl : public QWidget {
 
 QMessageBox::Icon ToQt(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::Exclamation: return QMessageBox::Warning;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Stop: return QMessageBox::Critical;
+    case MessageIcon::Exclamation:
+      return QMessageBox::Warning;
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::Question:
+      return QMessageBox::Question;
+    case MessageIcon::Stop:
+      return QMessageBox::Critical;
   }
   return QMessageBox::Warning;
 }
@@ -187,8 +192,10 @@ QPrinter& SharedPrinter() {
 }
 
 void GermanButtons(QMessageBox& box) {
-  const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
-      {QMessageBox::Yes, "&Ja"}, {QMessageBox::No, "&Nein"}, {QMessageBox::Cancel, "Abbrechen"}, {QMessageBox::Ok, "OK"}};
+  const std::pair<QMessageBox::StandardButton, const char*> captions[] = {{QMessageBox::Yes, "&Ja"},
+                                                                          {QMessageBox::No, "&Nein"},
+                                                                          {QMessageBox::Cancel, "Abbrechen"},
+                                                                          {QMessageBox::Ok, "OK"}};
   for (const auto& [button, caption] : captions)
     if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(caption));
 }
@@ -342,7 +349,8 @@ void FormView::Build() {
       }
     }
     QLabel* label = nullptr;
-    const bool captioned = c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox || c.kind == ControlKind::Label;
+    const bool captioned =
+        c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox || c.kind == ControlKind::Label;
     if (!captioned && !c.label.empty() && c.labelRect.width > 0) {
       label = new QLabel(Q(c.label), this);
       label->setBuddy(w);
@@ -549,8 +557,10 @@ void FormView::SetGridSize(int id, int rows, int columns) {
 void FormView::SetCell(int id, int row, int column, const std::string& text) {
   auto* g = qobject_cast<QTableWidget*>(Control(id));
   if (!g || row < 0 || column < 0 || row >= g->rowCount() || column >= g->columnCount()) return;
-  if (QTableWidgetItem* item = g->item(row, column)) item->setText(Q(text));
-  else g->setItem(row, column, new QTableWidgetItem(Q(text)));
+  if (QTableWidgetItem* item = g->item(row, column))
+    item->setText(Q(text));
+  else
+    g->setItem(row, column, new QTableWidgetItem(Q(text)));
 }
 
 std::string FormView::Cell(int id, int row, int column) const {
@@ -640,8 +650,8 @@ void FormView::SetWaitCursor(bool on) {
 
 std::optional<std::string> FormView::ChooseFile(const FileChoice& choice) {
   const QString initial = Q(choice.initialName);
-  const QString start = initial.contains(QLatin1Char('*')) || initial.isEmpty() ? QDir::currentPath()
-                                                                                 : QDir::current().filePath(initial);
+  const QString start =
+      initial.contains(QLatin1Char('*')) || initial.isEmpty() ? QDir::currentPath() : QDir::current().filePath(initial);
   const QString filter = QtFilter(choice.filter);
   const QString path = choice.save ? QFileDialog::getSaveFileName(this, QString(), start, filter)
                                    : QFileDialog::getOpenFileName(this, QString(), start, filter);
@@ -671,9 +681,10 @@ bool FormView::Print(const PrintJob& job, PrintMode mode) {
     }
     case PrintMode::Direct:
       if (QPrinterInfo::availablePrinters().isEmpty()) {
-        Message("Es ist kein Drucker eingerichtet.\n\nBitte richten Sie einen Drucker ein oder drucken Sie\n"
-                "über \"Drucken...\" in eine PDF-Datei.",
-                MessageButtons::Ok, MessageIcon::Exclamation);
+        Message(
+            "Es ist kein Drucker eingerichtet.\n\nBitte richten Sie einen Drucker ein oder drucken Sie\n"
+            "über \"Drucken...\" in eine PDF-Datei.",
+            MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
       }
       break;
@@ -691,11 +702,15 @@ void FormView::OpenWithDesktop(const std::string& target) {
   QDesktopServices::openUrl(address ? QUrl(t) : QUrl::fromLocalFile(QFileInfo(t).absoluteFilePath()));
 }
 
-int FormView::RunModal(std::unique_ptr<FormLogic> logic) { return RunModalForm(std::move(logic), doc_, store_, window()); }
+int FormView::RunModal(std::unique_ptr<FormLogic> logic) {
+  return RunModalForm(std::move(logic), doc_, store_, window());
+}
 
 void FormView::EndDialog(int result) {
-  if (dialog_) dialog_->done(result);
-  else emit endRequested(result);
+  if (dialog_)
+    dialog_->done(result);
+  else
+    emit endRequested(result);
 }
 
 }  // namespace fa3

@@ -10,13 +10,11 @@ std::string MemorySettingsStore::ReadText(const std::string& section, const std:
   return it == values_.end() ? fallback : it->second;
 }
 
-void MemorySettingsStore::WriteText(const std::string& section, const std::string& key,
-                                    const std::string& value) {
+void MemorySettingsStore::WriteText(const std::string& section, const std::string& key, const std::string& value) {
   values_[{section, key}] = value;
 }
 
-int32_t MemorySettingsStore::ReadWhole(const std::string& section, const std::string& key,
-                                       int32_t fallback) const {
+int32_t MemorySettingsStore::ReadWhole(const std::string& section, const std::string& key, int32_t fallback) const {
   const auto it = values_.find({section, key});
   return it == values_.end() ? fallback : LenientWhole(it->second);
 }

@@ -7,9 +7,7 @@ void RepairActiveCurrency(SettingsStore& store) {
     store.WriteText(kCurrencySection, kCurrencyKey, kDefaultCurrency);
 }
 
-std::string ActiveCurrency(const SettingsStore& store) {
-  return store.ReadText(kCurrencySection, kCurrencyKey);
-}
+std::string ActiveCurrency(const SettingsStore& store) { return store.ReadText(kCurrencySection, kCurrencyKey); }
 
 bool RecordFirstStart(SettingsStore& store, const std::string& workingDirectory) {
   if (!store.ReadText(kDirSection, kFirstStartKey).empty()) return false;
@@ -18,8 +16,6 @@ bool RecordFirstStart(SettingsStore& store, const std::string& workingDirectory)
   return true;
 }
 
-std::string ProgramFolder(const SettingsStore& store) {
-  return store.ReadText(kDirSection, kProgramFolderKey);
-}
+std::string ProgramFolder(const SettingsStore& store) { return store.ReadText(kDirSection, kProgramFolderKey); }
 
 }  // namespace fa3

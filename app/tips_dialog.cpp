@@ -66,7 +66,8 @@ class TipsDialog : public FormLogic {
   explicit TipsDialog(std::vector<std::string> folders) : folders_(std::move(folders)) {}
 
   ~TipsDialog() override {
-    if (store_ && reader_.IsOpen()) store_->WriteWhole(kTipSection, kTipFilePosKey, static_cast<int32_t>(reader_.Position()));
+    if (store_ && reader_.IsOpen())
+      store_->WriteWhole(kTipSection, kTipFilePosKey, static_cast<int32_t>(reader_.Position()));
   }
 
   const FormSpec& Table() const override { return TipsDialogSpec(); }
@@ -96,16 +97,22 @@ class TipsDialog : public FormLogic {
   }
 
   void OnCommand(Form& form, int id) override {
-    if (id == kNext) ShowNext(form);
-    else if (id == kClose) store_->WriteWhole(kTipSection, kTipStartUpKey, form.IsChecked(kStartUp) ? 0 : 1);
+    if (id == kNext)
+      ShowNext(form);
+    else if (id == kClose)
+      store_->WriteWhole(kTipSection, kTipStartUpKey, form.IsChecked(kStartUp) ? 0 : 1);
   }
 
  private:
   void ShowNext(Form& form) {
     std::string tip;
     switch (reader_.Next(tip)) {
-      case TipReader::Status::Ok: form.SetText(kTip, tip); break;
-      case TipReader::Status::RewindFailed: form.Message(kTipsReadError); break;
+      case TipReader::Status::Ok:
+        form.SetText(kTip, tip);
+        break;
+      case TipReader::Status::RewindFailed:
+        form.Message(kTipsReadError);
+        break;
       case TipReader::Status::NoTip:
         form.SetText(kTip, kTipsEmpty);
         form.SetEnabled(kNext, false);

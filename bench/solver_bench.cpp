@@ -37,13 +37,11 @@ Stream Perpetuity(std::size_t months) {
 template <auto Solver>
 void RunSearch(benchmark::State& state) {
   const Stream s = Perpetuity(static_cast<std::size_t>(state.range(0)));
-  const fa3::SolverCheck check =
-      fa3::CEffektivSolver::CheckInput(s.outlays.data(), s.returns.data(), s.outlays.size());
+  const fa3::SolverCheck check = fa3::CEffektivSolver::CheckInput(s.outlays.data(), s.returns.data(), s.outlays.size());
   fa3::SolverResult result;
   for (auto _ : state) {
     result = Solver(
-        s.outlays.data(), s.returns.data(), s.outlays.size(), check, [](int) {},
-        [] { return true; }, fa3::kRateLimit);
+        s.outlays.data(), s.returns.data(), s.outlays.size(), check, [](int) {}, [] { return true; }, fa3::kRateLimit);
     benchmark::DoNotOptimize(result.rate);
   }
   state.counters["passes"] = static_cast<double>(result.passes);
@@ -64,8 +62,7 @@ void FastToTheLimit(benchmark::State& state) {
     s.outlays[m] = 100.0;
     s.returns[m] = m == 0 ? 200.0 : 100.0;
   }
-  const fa3::SolverCheck check =
-      fa3::CEffektivSolver::CheckInput(s.outlays.data(), s.returns.data(), months);
+  const fa3::SolverCheck check = fa3::CEffektivSolver::CheckInput(s.outlays.data(), s.returns.data(), months);
   fa3::SolverResult result;
   for (auto _ : state) {
     result = fa3::CEffektivSolver::Solve(

@@ -5,17 +5,17 @@
 namespace fa3 {
 
 enum class ControlKind {
-  Edit,        // editable text field
-  Static,      // read-only text without border
-  Result,      // read-only text with border
+  Edit,    // editable text field
+  Static,  // read-only text without border
+  Result,  // read-only text with border
   Button,
-  DropList,    // drop-down list
-  ListBox,     // list of lines (log)
+  DropList,  // drop-down list
+  ListBox,   // list of lines (log)
   CheckBox,
   Grid,
   Progress,
-  Browser,     // help or web pane
-  Label,       // caption text for another control
+  Browser,  // help or web pane
+  Label,    // caption text for another control
 };
 
 enum ControlFlag : unsigned {
@@ -49,9 +49,9 @@ struct ControlSpec {
 };
 
 struct FormSpec {
-  std::string key;     // "annuity", ...
-  std::string title;   // window title
-  int resource = 0;    // form number
+  std::string key;            // "annuity", ...
+  std::string title;          // window title
+  int resource = 0;           // form number
   int width = 0, height = 0;  // dialog units
   std::vector<ControlSpec> controls;
 

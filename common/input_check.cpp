@@ -4,8 +4,7 @@
 
 namespace fa3 {
 
-std::vector<std::string> ReadCheckedFields(Form& form, CheckKind kind, std::span<const int> ids,
-                                           int messageField) {
+std::vector<std::string> ReadCheckedFields(Form& form, CheckKind kind, std::span<const int> ids, int messageField) {
   if (kind == CheckKind::StatusLine) form.SetText(messageField, kStatusOk);
   std::vector<std::string> converted;
   converted.reserve(ids.size());

@@ -61,12 +61,18 @@ Options Parse(int argc, char** argv) {
       if (k + 1 >= argc) throw UsageError("Option " + a + " braucht einen Wert");
       return argv[++k];
     };
-    if (a == "--settings") o.settingsFile = value();
-    else if (a == "--open") o.openFile = value();
-    else if (a == "--save") o.saveFile = value();
-    else if (a == "--choose") o.chooseFile = value();
-    else if (a == "--pdf") o.pdfFile = value();
-    else if (a == "--json") o.json = true;
+    if (a == "--settings")
+      o.settingsFile = value();
+    else if (a == "--open")
+      o.openFile = value();
+    else if (a == "--save")
+      o.saveFile = value();
+    else if (a == "--choose")
+      o.chooseFile = value();
+    else if (a == "--pdf")
+      o.pdfFile = value();
+    else if (a == "--json")
+      o.json = true;
     else if (a == "--answer") {
       const std::string v = value();
       if (v != "yes" && v != "no") throw UsageError("--answer erwartet yes oder no");
@@ -119,8 +125,10 @@ int Run(const Options& o) {
   if (!entry || !entry->IsBuilt()) throw UsageError("unbekanntes Formular: " + o.form);
 
   std::unique_ptr<SettingsStore> base;
-  if (o.settingsFile) base = std::make_unique<QtSettingsStore>(*o.settingsFile);
-  else base = std::make_unique<MemorySettingsStore>();
+  if (o.settingsFile)
+    base = std::make_unique<QtSettingsStore>(*o.settingsFile);
+  else
+    base = std::make_unique<MemorySettingsStore>();
   RecordingSettingsStore store(*base);
   // The program's own start-up steps on the store.
   RepairActiveCurrency(store);
@@ -167,8 +175,10 @@ int Run(const Options& o) {
     std::cerr << *pdfError << "\n";
     status = 1;
   }
-  if (o.json) WriteRunJson(std::cout, session, store.Written());
-  else WriteRunText(std::cout, session, store.Written());
+  if (o.json)
+    WriteRunJson(std::cout, session, store.Written());
+  else
+    WriteRunText(std::cout, session, store.Written());
   return status;
 }
 

@@ -9,11 +9,21 @@ std::string Json(const std::string& s) {
   std::string out = "\"";
   for (const char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char buf[8];
@@ -31,29 +41,40 @@ std::string Json(const std::string& s) {
 std::string Visible(const std::string& s) {
   std::string out;
   for (const char c : s) {
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else out += c;
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
   }
   return out;
 }
 
 const char* IconName(MessageIcon i) {
   switch (i) {
-    case MessageIcon::Exclamation: return "exclamation";
-    case MessageIcon::Information: return "information";
-    case MessageIcon::Question: return "question";
-    case MessageIcon::Stop: return "stop";
+    case MessageIcon::Exclamation:
+      return "exclamation";
+    case MessageIcon::Information:
+      return "information";
+    case MessageIcon::Question:
+      return "question";
+    case MessageIcon::Stop:
+      return "stop";
   }
   return "exclamation";
 }
 
 const char* AnswerName(Answer a) {
   switch (a) {
-    case Answer::Ok: return "ok";
-    case Answer::Yes: return "yes";
-    case Answer::No: return "no";
+    case Answer::Ok:
+      return "ok";
+    case Answer::Yes:
+      return "yes";
+    case Answer::No:
+      return "no";
   }
   return "ok";
 }
@@ -73,11 +94,10 @@ std::string OpJson(const DrawOp& op) {
 
 std::string OpText(const DrawOp& op) {
   if (op.kind == DrawOp::Kind::Rect)
-    return "rect " + std::to_string(op.left) + "," + std::to_string(op.top) + " - " + std::to_string(op.right) +
-           "," + std::to_string(op.bottom) + " " + ColorName(op.color);
-  return "text " + std::to_string(op.x) + "," + std::to_string(op.y) + " \"" + Visible(op.text) + "\" " +
-         op.font.face + " " + std::to_string(op.font.height) + (op.font.italic ? " italic " : " ") +
-         ColorName(op.color);
+    return "rect " + std::to_string(op.left) + "," + std::to_string(op.top) + " - " + std::to_string(op.right) + "," +
+           std::to_string(op.bottom) + " " + ColorName(op.color);
+  return "text " + std::to_string(op.x) + "," + std::to_string(op.y) + " \"" + Visible(op.text) + "\" " + op.font.face +
+         " " + std::to_string(op.font.height) + (op.font.italic ? " italic " : " ") + ColorName(op.color);
 }
 
 template <typename Items, typename Fn>
@@ -124,8 +144,10 @@ void WriteRunText(std::ostream& out, HeadlessSession& session, const WrittenSett
   out << "document" << (doc.IsModified() ? " (modified)" : "") << ":\n";
   for (const auto& m : doc.Members()) {
     out << "  " << m.name << " = ";
-    if (m.kind == MemberKind::Text) out << Visible(doc.Text(m.name));
-    else out << doc.Selection(m.name);
+    if (m.kind == MemberKind::Text)
+      out << Visible(doc.Text(m.name));
+    else
+      out << doc.Selection(m.name);
     out << "\n";
   }
   if (!settings.empty()) out << "settings written:\n";
@@ -195,8 +217,10 @@ void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSett
   bool first = true;
   for (const auto& m : doc.Members()) {
     out << (first ? "" : ",") << Json(std::string(m.name)) << ":";
-    if (m.kind == MemberKind::Text) out << Json(doc.Text(m.name));
-    else out << doc.Selection(m.name);
+    if (m.kind == MemberKind::Text)
+      out << Json(doc.Text(m.name));
+    else
+      out << doc.Selection(m.name);
     first = false;
   }
   out << "}},\"settings\":{";
@@ -212,9 +236,8 @@ void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSett
     first = false;
   }
   out << "},\"pages\":";
-  JsonArray(out, session.pages, [&](const std::vector<DrawOp>& ops) {
-    JsonArray(out, ops, [&](const DrawOp& op) { out << OpJson(op); });
-  });
+  JsonArray(out, session.pages,
+            [&](const std::vector<DrawOp>& ops) { JsonArray(out, ops, [&](const DrawOp& op) { out << OpJson(op); }); });
   out << ",\"opened\":";
   JsonArray(out, session.openedWithDesktop, [&](const std::string& t) { out << Json(t); });
   out << "}\n";

@@ -48,8 +48,10 @@ std::string CheckAnnuityInputs(AnnuityInputs& in, std::optional<AnnuityReplaceme
        Lines({kInvalid, "Auszahlungskurs zu klein -> < 80%", "Finaro setzt den Wert auf 90% p.a."})},
       {in.payoutRate > 100.0, I::PayoutRate, 100.0, "100.0",
        Lines({kInvalid, "Auszahlungskurs zu groß -> > 100%", "Finaro setzt den Wert auf 100% p.a."})},
-      {in.term < 1, I::Term, 10.0, "10", Lines({kInvalid, "Laufzeit zu klein -> < 1 Jahr", "Finaro setzt den Wert auf 10 Jahre"})},
-      {in.term > 25, I::Term, 10.0, "10", Lines({kInvalid, "Laufzeit zu groß -> > 25 Jahre", "Finaro setzt den Wert auf 10 Jahre"})},
+      {in.term < 1, I::Term, 10.0, "10",
+       Lines({kInvalid, "Laufzeit zu klein -> < 1 Jahr", "Finaro setzt den Wert auf 10 Jahre"})},
+      {in.term > 25, I::Term, 10.0, "10",
+       Lines({kInvalid, "Laufzeit zu groß -> > 25 Jahre", "Finaro setzt den Wert auf 10 Jahre"})},
       {in.repayment < 0.0, I::Repayment, 2.0, "2.0",
        Lines({kInvalid, "Tilgung zu klein -> < 0.0%", "Finaro setzt den Wert auf 2%"})},
       {in.repayment > 10.0, I::Repayment, 2.0, "2.0",
@@ -59,11 +61,21 @@ std::string CheckAnnuityInputs(AnnuityInputs& in, std::optional<AnnuityReplaceme
   for (const auto& rule : rules) {
     if (!rule.fails) continue;
     switch (rule.input) {
-      case I::Volume: in.volume = rule.substitute; break;
-      case I::NominalRate: in.nominalRate = rule.substitute; break;
-      case I::PayoutRate: in.payoutRate = rule.substitute; break;
-      case I::Term: in.term = static_cast<int32_t>(rule.substitute); break;
-      case I::Repayment: in.repayment = rule.substitute; break;
+      case I::Volume:
+        in.volume = rule.substitute;
+        break;
+      case I::NominalRate:
+        in.nominalRate = rule.substitute;
+        break;
+      case I::PayoutRate:
+        in.payoutRate = rule.substitute;
+        break;
+      case I::Term:
+        in.term = static_cast<int32_t>(rule.substitute);
+        break;
+      case I::Repayment:
+        in.repayment = rule.substitute;
+        break;
     }
     replacement = AnnuityReplacement{rule.input, rule.fieldText};
     return rule.message;

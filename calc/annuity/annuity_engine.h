@@ -7,11 +7,11 @@ namespace fa3 {
 
 // The five inputs of an annuity loan; rates in percent.
 struct AnnuityInputs {
-  double volume = 0.0;      // V, gross loan volume
-  double payoutRate = 0.0;  // P, percent of V paid out
-  double nominalRate = 0.0; // i, nominal annual rate
-  int32_t term = 0;         // n, whole years
-  double repayment = 0.0;   // t, initial repayment per year in percent of V
+  double volume = 0.0;       // V, gross loan volume
+  double payoutRate = 0.0;   // P, percent of V paid out
+  double nominalRate = 0.0;  // i, nominal annual rate
+  int32_t term = 0;          // n, whole years
+  double repayment = 0.0;    // t, initial repayment per year in percent of V
 };
 
 enum class AnnuityInput { Volume, PayoutRate, NominalRate, Term, Repayment };
@@ -26,7 +26,7 @@ struct AnnuityResults {
   double residualDebt = 0.0;   // R, negative when repaid before the end
   double effectiveRate = 0.0;  // r in percent; valid only when effectiveRateFound
   bool effectiveRateFound = true;
-  std::string verdict;         // for the "Plausibilität" field
+  std::string verdict;  // for the "Plausibilität" field
   std::optional<AnnuityReplacement> replacement;
 };
 

@@ -46,7 +46,12 @@ FormSpec MakeSpec() {
       Shown(kRate, K::Result, "Rate", 125, kReadOnly | kBorder | kRightAligned),
       Shown(kResidual, K::Result, "Restschuld", 140, kReadOnly | kBorder | kRightAligned),
       Shown(kEffective, K::Result, "Effektivverzinsung", 155, kReadOnly | kBorder | kRightAligned),
-      {kPlausibility, K::Result, "Plausibilität:", {105, 172, 225, 20}, kReadOnly | kBorder | kMultiLine | kVScroll, {10, 174, 90, 10}},
+      {kPlausibility,
+       K::Result,
+       "Plausibilität:",
+       {105, 172, 225, 20},
+       kReadOnly | kBorder | kMultiLine | kVScroll,
+       {10, 174, 90, 10}},
       {kNotes, K::Edit, "Anmerkungen:", {105, 195, 225, 45}, kMultiLine | kVScroll | kWantReturn, {10, 197, 90, 10}},
       HelpButton(kHelpVolume, 220, 5),
       HelpButton(kHelpPayoutRate, 220, 20),
@@ -76,11 +81,16 @@ constexpr std::array<int, 5> kCheckOrder = {kVolume, kPayoutRate, kNominalRate, 
 
 int FieldOf(AnnuityInput input) {
   switch (input) {
-    case AnnuityInput::Volume: return kVolume;
-    case AnnuityInput::PayoutRate: return kPayoutRate;
-    case AnnuityInput::NominalRate: return kNominalRate;
-    case AnnuityInput::Term: return kTerm;
-    case AnnuityInput::Repayment: return kRepayment;
+    case AnnuityInput::Volume:
+      return kVolume;
+    case AnnuityInput::PayoutRate:
+      return kPayoutRate;
+    case AnnuityInput::NominalRate:
+      return kNominalRate;
+    case AnnuityInput::Term:
+      return kTerm;
+    case AnnuityInput::Repayment:
+      return kRepayment;
   }
   return kVolume;
 }
@@ -88,10 +98,14 @@ int FieldOf(AnnuityInput input) {
 using WindowMaker = std::unique_ptr<FormLogic> (*)();
 WindowMaker SecondaryWindow(int id) {
   switch (id) {
-    case kSchedule: return MakePaymentScheduleDlg;
-    case kStatistics: return MakeLoanStatisticsDlg;
-    case kSpecialRepayments: return MakeSpecialRepaymentDlg;
-    case kTuning: return MakeAnnuityTuningDlg;
+    case kSchedule:
+      return MakePaymentScheduleDlg;
+    case kStatistics:
+      return MakeLoanStatisticsDlg;
+    case kSpecialRepayments:
+      return MakeSpecialRepaymentDlg;
+    case kTuning:
+      return MakeAnnuityTuningDlg;
   }
   return nullptr;
 }

@@ -24,11 +24,11 @@ ControlSpec Intro(int id, const char* text, int y, int height) {
 FormSpec MakeSpec() {
   FormSpec s{"annuity_tuning", "Vorgegebene Annuität", 0, 447, 241, {}};
   s.controls = {
-      Intro(kIntro1, "Die Laufzeit und die Restschuld eines Darlehens hängt maßgeblich von folgenden Faktoren ab:",
-            10, 12),
+      Intro(kIntro1, "Die Laufzeit und die Restschuld eines Darlehens hängt maßgeblich von folgenden Faktoren ab:", 10,
+            12),
       Intro(kIntro2,
-            "Dem Zinsatz: Dieser ist marktabhängig und kann nur durch entsprechende Vergleiche optimiert werden.",
-            25, 12),
+            "Dem Zinsatz: Dieser ist marktabhängig und kann nur durch entsprechende Vergleiche optimiert werden.", 25,
+            12),
       Intro(kIntro3,
             "Der Tilgung: Diese kann in gewissen Spielräumen selbst angepaßt werden. Die (anfängliche) Tilgung ist "
             "abhängig von der Rate (Annuität).",
@@ -60,9 +60,12 @@ std::string TermText(const RepaymentTerm& term) {
   switch (term.kind) {
     case RepaymentTerm::Kind::Months:
       return FormatResult("%6.2f Jahre", static_cast<double>(term.months) / 12);
-    case RepaymentTerm::Kind::Never: return kAnnuityNeverRepays;
-    case RepaymentTerm::Kind::TooLong: return kRepaymentTooLongText;
-    case RepaymentTerm::Kind::Undefined: break;
+    case RepaymentTerm::Kind::Never:
+      return kAnnuityNeverRepays;
+    case RepaymentTerm::Kind::TooLong:
+      return kRepaymentTooLongText;
+    case RepaymentTerm::Kind::Undefined:
+      break;
   }
   return kNotComputable;
 }
@@ -74,8 +77,10 @@ const FormSpec& CAnnuityTuningDlg::Table() const { return AnnuityTuningDlgSpec()
 void CAnnuityTuningDlg::OnOpen(Form& form) { Restore(form); }
 
 void CAnnuityTuningDlg::OnCommand(Form& form, int id) {
-  if (id == kCalculate) Calculate(form);
-  else if (id == kRestore) Restore(form);
+  if (id == kCalculate)
+    Calculate(form);
+  else if (id == kRestore)
+    Restore(form);
 }
 
 void CAnnuityTuningDlg::Restore(Form& form) {
@@ -116,14 +121,17 @@ void CAnnuityTuningDlg::Calculate(Form& form) {
     form.SetText(kInitialRepayment, kNoVolume);
   } else {
     const double repayment = (annuity - volume * rate / 1200) / volume * 1200;
-    if (!std::isfinite(repayment)) form.SetText(kInitialRepayment, kNotComputable);
-    else if (repayment < 0.0) form.SetText(kInitialRepayment, kAnnuityTooSmall);
-    else form.SetText(kInitialRepayment, FormatResult("%6.2f", repayment));
+    if (!std::isfinite(repayment))
+      form.SetText(kInitialRepayment, kNotComputable);
+    else if (repayment < 0.0)
+      form.SetText(kInitialRepayment, kAnnuityTooSmall);
+    else
+      form.SetText(kInitialRepayment, FormatResult("%6.2f", repayment));
   }
 
-  form.SetText(kTheoreticalTerm,
-               volume < 0.0 ? std::string(kNoVolume)
-                            : TermText(MonthsUntilRepaid(volume, rate, annuity, InterestRule::MonthlyFactor)));
+  form.SetText(kTheoreticalTerm, volume < 0.0
+                                     ? std::string(kNoVolume)
+                                     : TermText(MonthsUntilRepaid(volume, rate, annuity, InterestRule::MonthlyFactor)));
 }
 
 const FormSpec& AnnuityTuningDlgSpec() {

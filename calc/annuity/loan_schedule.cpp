@@ -33,12 +33,14 @@ bool TermTooLong(int32_t term) { return term > kLongestFollowedTerm; }
 
 double MonthInterest(double residual, double nominalRate, InterestRule rule) {
   switch (rule) {
-    case InterestRule::PlusOneFactor: return (nominalRate / 1200 + 1) * residual - residual;
+    case InterestRule::PlusOneFactor:
+      return (nominalRate / 1200 + 1) * residual - residual;
     case InterestRule::MonthlyFactor: {
       const double q = 1 + nominalRate / 12 / 100;
       return residual * q - residual;
     }
-    case InterestRule::Direct: return (nominalRate / 12 / 100) * residual;
+    case InterestRule::Direct:
+      return (nominalRate / 12 / 100) * residual;
   }
   return 0.0;
 }
@@ -100,9 +102,7 @@ std::string ResidualText(double residual) {
   return residual <= 0.0 ? kRepaidText : FormatResult("%6.2f", residual);
 }
 
-int SchedulePageCount(size_t months) {
-  return static_cast<int>((months + kMonthsPerPage - 1) / kMonthsPerPage);
-}
+int SchedulePageCount(size_t months) { return static_cast<int>((months + kMonthsPerPage - 1) / kMonthsPerPage); }
 
 PrintJob MakeSchedulePrintJob(SchedulePrintout printout) {
   PrintJob job;

@@ -84,8 +84,10 @@ Chart MakeChart(const StoredLoan& loan) {
   } else {
     place(blue, 100, 140, kBlue);
   }
-  if (outOfScale) chart.message = kBarsOutOfScale;
-  else if (r < 0.0) chart.message = kResidualBarInvalid;
+  if (outOfScale)
+    chart.message = kBarsOutOfScale;
+  else if (r < 0.0)
+    chart.message = kResidualBarInvalid;
   return chart;
 }
 
@@ -99,10 +101,14 @@ void PaintChart(Canvas& canvas, const StoredLoan& loan) {
 
 std::string TermText(const RepaymentTerm& term) {
   switch (term.kind) {
-    case RepaymentTerm::Kind::Months: return FormatResult("ca. %6.4f", static_cast<double>(term.months) / 12);
-    case RepaymentTerm::Kind::Never: return kRateNeverRepays;
-    case RepaymentTerm::Kind::TooLong: return kRepaymentTooLongText;
-    case RepaymentTerm::Kind::Undefined: break;
+    case RepaymentTerm::Kind::Months:
+      return FormatResult("ca. %6.4f", static_cast<double>(term.months) / 12);
+    case RepaymentTerm::Kind::Never:
+      return kRateNeverRepays;
+    case RepaymentTerm::Kind::TooLong:
+      return kRepaymentTooLongText;
+    case RepaymentTerm::Kind::Undefined:
+      break;
   }
   return kNotComputable;
 }

@@ -58,8 +58,10 @@ void CPaymentScheduleDlg::OnOpen(Form& form) {
   const char* headers[5] = {"Monat", "Restschuld", "Tilgung", "Zinsen", "Annuität"};
   for (int c = 0; c < 5; ++c) form.SetCell(kGrid, 0, c, headers[c]);
 
-  if (months.empty()) form.Message(kNoMonths);
-  else if (TermTooLong(loan.term)) form.Message(kCutTerm);
+  if (months.empty())
+    form.Message(kNoMonths);
+  else if (TermTooLong(loan.term))
+    form.Message(kCutTerm);
 }
 
 void CPaymentScheduleDlg::OnCommand(Form& form, int id) {

@@ -22,10 +22,13 @@ ControlSpec Figure(int id, const char* label, int labelX, int fieldX, int y) {
 FormSpec MakeSpec() {
   FormSpec s{"special_repayments", "Sondertilgungen berücksichtigen", 0, 512, 257, {}};
   s.controls = {
-      {kIntro, K::Label,
+      {kIntro,
+       K::Label,
        "Auf der Grundlage der Rahmenbedingungen können Sie die Restschuld eines Annuitätendarlehens bei "
        "jährlichen Sonderzahlungen (Sondertilgungen) berechnen.\nBeachten Sie die Vertragsbedingungen.",
-       {20, 10, 370, 25}, kMultiLine, {}},
+       {20, 10, 370, 25},
+       kMultiLine,
+       {}},
       Figure(kVolume, "Kreditvolumen in aktueller Währung:", 20, 150, 40),
       Figure(kPayoutRate, "Auszahlungskurs in %:", 20, 150, 50),
       Figure(kNominalRate, "Jahresnominalzins in % p.a.:", 20, 150, 60),
@@ -44,13 +47,19 @@ FormSpec MakeSpec() {
       for (int k = 0; k < 25; ++k) l[static_cast<size_t>(k)] = "Nach " + std::to_string(k + 1) + ". Jahr";
       return l;
     }();
-    s.controls.push_back({kYears[static_cast<size_t>(y)], K::Edit, labels[static_cast<size_t>(y)],
-                          {kFieldX[col], kRowY[row], 40, 14}, kDigitsOnly,
+    s.controls.push_back({kYears[static_cast<size_t>(y)],
+                          K::Edit,
+                          labels[static_cast<size_t>(y)],
+                          {kFieldX[col], kRowY[row], 40, 14},
+                          kDigitsOnly,
                           {kLabelX[col], kRowY[row] + 2, kFieldX[col] - kLabelX[col] - 2, 10}});
   }
-  s.controls.push_back({kResult, K::Result,
+  s.controls.push_back({kResult,
+                        K::Result,
                         "Restschuld zum Ende der Zinsbindung unter berücksichtigung der Sondertilgungen:",
-                        {200, 235, 260, 12}, kReadOnly | kBorder, {200, 220, 300, 10}});
+                        {200, 235, 260, 12},
+                        kReadOnly | kBorder,
+                        {200, 220, 300, 10}});
   s.controls.push_back({kCalculate, K::Button, "Berechnung", {440, 10, 60, 14}, kDefaultButton, {}});
   s.controls.push_back({kPrint, K::Button, "Drucken", {440, 30, 60, 14}, 0, {}});
   s.controls.push_back({kExport, K::Button, "Daten zu Excel", {440, 50, 60, 14}, 0, {}});
@@ -98,9 +107,12 @@ void CSpecialRepaymentDlg::OnOpen(Form& form) {
 }
 
 void CSpecialRepaymentDlg::OnCommand(Form& form, int id) {
-  if (id == kCalculate) Calculate(form);
-  else if (id == kExport) Export(form);
-  else if (id == kPrint) Print(form);
+  if (id == kCalculate)
+    Calculate(form);
+  else if (id == kExport)
+    Export(form);
+  else if (id == kPrint)
+    Print(form);
 }
 
 void CSpecialRepaymentDlg::Calculate(Form& form) {
@@ -142,10 +154,9 @@ void CSpecialRepaymentDlg::Export(Form& form) {
 
 void CSpecialRepaymentDlg::Print(Form& form) {
   const StoredLoan loan = ReadStoredLoan(form.Settings());
-  SchedulePrintout printout{
-      "Finaro Druckauftrag (Zahlungsverlauf mit möglichen Sondertilgungen)",
-      "Zahlungsverlauf Annuitäten- hypothekendarlehen (mit möglichen Sondertilgungen)",
-      Run(loan, SpecialAmounts(form), InterestRule::PlusOneFactor, SpecialRule::InRepayment)};
+  SchedulePrintout printout{"Finaro Druckauftrag (Zahlungsverlauf mit möglichen Sondertilgungen)",
+                            "Zahlungsverlauf Annuitäten- hypothekendarlehen (mit möglichen Sondertilgungen)",
+                            Run(loan, SpecialAmounts(form), InterestRule::PlusOneFactor, SpecialRule::InRepayment)};
   if (printout.months.empty()) {
     form.Message(kNothingToPrint);
     return;

@@ -8,8 +8,7 @@
 
 namespace fa3 {
 
-SolverCheck CEffektivSolver::CheckInput(const double* outlays, const double* returns,
-                                        std::size_t n) {
+SolverCheck CEffektivSolver::CheckInput(const double* outlays, const double* returns, std::size_t n) {
   SolverCheck check;
   check.rowCount = n;
   for (std::size_t i = 0; i < n; ++i) {
@@ -180,9 +179,7 @@ SolverResult CEffektivSolver::Solve(const double* outlays, const double* returns
   grid.Step();
 
   // The scan's last report before it stops or asks.
-  auto reportPass = [&](std::int64_t pass) {
-    reporter.LastPass(search.Evaluate(TrialRateGrid::At(pass - 1)).Gap());
-  };
+  auto reportPass = [&](std::int64_t pass) { reporter.LastPass(search.Evaluate(TrialRateGrid::At(pass - 1)).Gap()); };
   auto noRate = [&](std::int64_t passes, bool limitReached) {
     result.passes = passes;
     result.aborted = true;

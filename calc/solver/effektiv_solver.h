@@ -33,8 +33,7 @@ inline constexpr double kRateLimit = 1e4;
 // which adding the step no longer changes the trial rate.
 inline constexpr double kMaxRateLimit = 1e9;
 // Log line for a search that stopped at kRateLimit.
-inline constexpr std::string_view kLimitReachedText =
-    "Suche bei 1000000 % p.a. ohne Ergebnis beendet.";
+inline constexpr std::string_view kLimitReachedText = "Suche bei 1000000 % p.a. ohne Ergebnis beendet.";
 
 struct SolverCheck {
   std::size_t rowCount = 0;
@@ -78,16 +77,15 @@ class CEffektivSolver {
   // was shown), and the value of the pass the question follows and of the
   // final pass exactly as the plain scan reports them.
   // rateLimit is clamped to [kRateStep, kMaxRateLimit].
-  static SolverResult Solve(const double* outlays, const double* returns, std::size_t n,
-                            const SolverCheck& check, const ProgressHook& progress,
-                            const AskContinueHook& askContinue, double rateLimit = kRateLimit);
+  static SolverResult Solve(const double* outlays, const double* returns, std::size_t n, const SolverCheck& check,
+                            const ProgressHook& progress, const AskContinueHook& askContinue,
+                            double rateLimit = kRateLimit);
 
   // The same search as one pass per grid point; the reference for Solve.
   // Reports progress after every pass.
   static SolverResult SolvePlainScan(const double* outlays, const double* returns, std::size_t n,
                                      const SolverCheck& check, const ProgressHook& progress,
-                                     const AskContinueHook& askContinue,
-                                     double rateLimit = kRateLimit);
+                                     const AskContinueHook& askContinue, double rateLimit = kRateLimit);
 
   // 100 - gap / firstGap * 100, cut toward zero and kept within +-1e9.
   // A first gap of 0 (balanced from the start) gives 100; a gap that is not

@@ -117,8 +117,7 @@ double QuarterUlp(double s) {
 
 }  // namespace
 
-CashFlowPresentValues::CashFlowPresentValues(const double* outlays, const double* returns,
-                                             std::size_t n)
+CashFlowPresentValues::CashFlowPresentValues(const double* outlays, const double* returns, std::size_t n)
     : outlays_(outlays), returns_(returns), n_(n) {
   tails_.resize(n / kCheckpoint + 1, Tail{0.0, 0.0});
   Tail tail{0.0, 0.0};
@@ -233,8 +232,7 @@ bool CashFlowPresentValues::NetBound(double rateFrom, double rateTo, StretchBoun
       // current lower power bound (the powers only grow).
       const Tail& t = tails_[(i + 1) / kCheckpoint];
       const double reciprocal = 1.0 / from.Lower();
-      const double tail =
-          static_cast<double>(n_ - i - 1) * (t.ret + t.outlay) * reciprocal * (1.0 + 0x1p-20);
+      const double tail = static_cast<double>(n_ - i - 1) * (t.ret + t.outlay) * reciprocal * (1.0 + 0x1p-20);
       if (tail <= 0x1p-10 * std::fabs(netLow)) {
         netLow -= tail;
         magnitude += tail;
@@ -246,8 +244,8 @@ bool CashFlowPresentValues::NetBound(double rateFrom, double rateTo, StretchBoun
     return false;
   }
   const double terms = static_cast<double>(payments_);
-  const double margin = 2.0 * (2.0 * terms + kPowError + 8.0) * kUnit * magnitude +
-                        terms * (maxAbsAmount_ + 1.0) * 0x1p-1000;
+  const double margin =
+      2.0 * (2.0 * terms + kPowError + 8.0) * kUnit * magnitude + terms * (maxAbsAmount_ + 1.0) * 0x1p-1000;
   bound.gapEstimate = estimate;
   if (netLow > margin) {
     bound.clear = true;

@@ -6,9 +6,8 @@
 
 namespace fa3 {
 
-SolverResult CEffektivSolver::SolvePlainScan(const double* outlays, const double* returns,
-                                             std::size_t n, const SolverCheck& check,
-                                             const ProgressHook& progress,
+SolverResult CEffektivSolver::SolvePlainScan(const double* outlays, const double* returns, std::size_t n,
+                                             const SolverCheck& check, const ProgressHook& progress,
                                              const AskContinueHook& askContinue, double rateLimit) {
   const double limit = EffectiveRateLimit(rateLimit);
   SolverResult result;

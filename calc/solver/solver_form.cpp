@@ -85,17 +85,19 @@ class SolverForm : public FormLogic {
   }
 
   void OnCommand(Form& form, int id) override {
-    if (id == kChooseFile) ChooseFile(form);
-    else if (id == kHelp) form.Message(HelpText());
-    else if (id == kStart) Analyse(form);
+    if (id == kChooseFile)
+      ChooseFile(form);
+    else if (id == kHelp)
+      form.Message(HelpText());
+    else if (id == kStart)
+      Analyse(form);
   }
 
  private:
   static void ChooseFile(Form& form) {
     FileChoice choice;
     choice.initialName = "*.xls";
-    choice.filter =
-        "FinaroEZ Vorlage *.xls (*.xls);;FinaroEZ Vorlage *.xlsx (*.xlsx);;FinaroEZ Vorlage *.ods (*.ods)";
+    choice.filter = "FinaroEZ Vorlage *.xls (*.xls);;FinaroEZ Vorlage *.xlsx (*.xlsx);;FinaroEZ Vorlage *.ods (*.ods)";
     form.SetText(kPath, form.ChooseFile(choice).value_or(choice.initialName));
   }
 
@@ -184,16 +186,17 @@ class SolverForm : public FormLogic {
     log.Shown("\t\tSumme der Zahlungen zurück:\t\t\t" + FormatResult("%0.3f", check.sumReturns));
     const std::string failed = "\t\t\t\t\t\t\t\tFEHLER!";
     if (check.tooFewRows) {
-      for (const auto& line : {failed, kSeparator, std::string("Zu wenige Daten für FinaroEZ, fehlerhafter INPUT File?"),
-                               std::string("ABBRUCH!"), kSeparator})
+      for (const auto& line :
+           {failed, kSeparator, std::string("Zu wenige Daten für FinaroEZ, fehlerhafter INPUT File?"),
+            std::string("ABBRUCH!"), kSeparator})
         log.Add(line);
     }
     if (!check.sumsWrong) {
       log.Shown("\t\t\t\t\t\t\t\tOK!");
     } else {
-      for (const auto& line : {failed, kSeparator,
-                               std::string("SUMME DER ZAHLUNGEN HIN GRÖßER ALS SUMME DER ZAHLUNGEN ZURÜCK"),
-                               std::string("ABBRUCH!"), kSeparator})
+      for (const auto& line :
+           {failed, kSeparator, std::string("SUMME DER ZAHLUNGEN HIN GRÖßER ALS SUMME DER ZAHLUNGEN ZURÜCK"),
+            std::string("ABBRUCH!"), kSeparator})
         log.Add(line);
     }
     log.Shown("LÖSUNG:\t\tIn Arbeit...");

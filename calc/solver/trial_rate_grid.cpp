@@ -63,8 +63,7 @@ void TrialRateGrid::AdvanceUntilAtLeast(double target) {
     if (FixedIncrement(d, room) && room >= 2) {
       // Stay at least one step short of target; the last steps are single.
       const double estimate = std::floor((target - rate_) / d) - 2.0;
-      const std::int64_t t =
-          std::min(room, estimate > 0.0 ? static_cast<std::int64_t>(estimate) : std::int64_t{0});
+      const std::int64_t t = std::min(room, estimate > 0.0 ? static_cast<std::int64_t>(estimate) : std::int64_t{0});
       if (t >= 1) {
         rate_ += static_cast<double>(t) * d;
         index_ += t;

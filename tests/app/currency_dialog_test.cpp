@@ -32,10 +32,18 @@ struct Dialog {
 
 TEST(CurrencyDialog, ListsTheTwelveCurrenciesAlphabeticallyWithUmlautsBesideTheirLetter) {
   Dialog d("Euro");
-  const std::vector<std::string> expected = {
-      "Deutsche Mark", "Euro", "Finnmark", "Französische Franken", "Griechische Drachmen", "Irische Pfund",
-      "Italienische Lire", "Niederländische Gulden", "Österreichische Schilling", "Portugiesische Escudos",
-      "Spanische Peseten", "US Dollar"};
+  const std::vector<std::string> expected = {"Deutsche Mark",
+                                             "Euro",
+                                             "Finnmark",
+                                             "Französische Franken",
+                                             "Griechische Drachmen",
+                                             "Irische Pfund",
+                                             "Italienische Lire",
+                                             "Niederländische Gulden",
+                                             "Österreichische Schilling",
+                                             "Portugiesische Escudos",
+                                             "Spanische Peseten",
+                                             "US Dollar"};
   EXPECT_EQ(d.form->Entries(kList), expected);
 }
 
@@ -89,9 +97,10 @@ TEST(CurrencyDialog, CancellingWritesNothing) {
 TEST(CurrencyDialog, AnEmptyActiveCurrencyIsExplainedOnceAndBecomesEuro) {
   Dialog d("");
   ASSERT_EQ(d.session.messages.size(), 1u);
-  EXPECT_EQ(d.session.messages[0].text,
-            "Sie haben noch keine Währung definiert.\n\nNatürlich können Sie jederzeit die\n'aktuelle' Währung ändern.\n"
-            "\nSollten Sie den folgenden Dialog abbrechen,\nsetzen Finaro auf 'Euro'.\n");
+  EXPECT_EQ(
+      d.session.messages[0].text,
+      "Sie haben noch keine Währung definiert.\n\nNatürlich können Sie jederzeit die\n'aktuelle' Währung ändern.\n"
+      "\nSollten Sie den folgenden Dialog abbrechen,\nsetzen Finaro auf 'Euro'.\n");
   EXPECT_EQ(d.Active(), "Euro");
   EXPECT_EQ(d.form->Selection(kList), d.Index("Euro"));
 }

@@ -22,9 +22,10 @@ std::string Read(const fs::path& p) {
 TEST(HelpPages, EveryPageOfTheTableIsShipped) {
   const fs::path res = fs::path(FA3_SOURCE_DIR) / "res";
   const std::string qrc = Read(res / "fa3.qrc");
-  for (const char* page : {"\\htmlframes\\a.htm", "\\htmlframes\\b.htm", "\\htmlframes\\c.htm", "\\htmlframes\\d.htm",
-                           "\\htmlframes\\e.htm", "\\htmlframes\\f.htm", "\\htmlframes\\g.htm", "\\htmlframes\\h.htm",
-                           "\\htmlframes\\i.htm", "\\htmlframes\\k.htm", "\\htmlframes\\l.htm", "\\htmlframes\\euro.htm"}) {
+  for (const char* page :
+       {"\\htmlframes\\a.htm", "\\htmlframes\\b.htm", "\\htmlframes\\c.htm", "\\htmlframes\\d.htm",
+        "\\htmlframes\\e.htm", "\\htmlframes\\f.htm", "\\htmlframes\\g.htm", "\\htmlframes\\h.htm",
+        "\\htmlframes\\i.htm", "\\htmlframes\\k.htm", "\\htmlframes\\l.htm", "\\htmlframes\\euro.htm"}) {
     const std::string path = HelpPagePath(res.string(), page);
     const std::string html = Read(path);
     EXPECT_NE(html.find("<h1>"), std::string::npos) << path;

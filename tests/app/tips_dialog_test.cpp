@@ -21,8 +21,9 @@ class Tips : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("fa3-tips-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() / ("fa3-tips-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     fs::current_path(dir_);
@@ -31,7 +32,9 @@ class Tips : public ::testing::Test {
     fs::current_path(old_);
     fs::remove_all(dir_);
   }
-  static void Write(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
+  static void Write(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+  }
 
   // Opens the dialog, takes the first tip and `next` more, then closes it the way given.
   std::vector<std::string> Session(int next, std::vector<std::string> folders = {}, bool closeButton = true,

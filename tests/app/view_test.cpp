@@ -48,8 +48,10 @@ class ModalWatcher {
       last_ = modal;
       titles << modal->windowTitle();
       if (auto* box = qobject_cast<QMessageBox*>(modal)) texts << box->text();
-      if (act_) act_(modal);
-      else if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      if (act_)
+        act_(modal);
+      else if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
     });
     timer_.start();
   }
@@ -99,7 +101,7 @@ TEST_F(Desktop, AnnuityCalculatorCalculatesSavesAndReopens) {
   ASSERT_NE(child, nullptr);
   EXPECT_TRUE(child->windowTitle().startsWith(QStringLiteral("Berechnung Annuitäten- Hypothekendarlehen1")));
 
-  const std::pair<int, const char*> firstRun[] = {{1004, "250000"}, {1005, "90.0"}, {1006, "5.25"}, {1007, "10"},
+  const std::pair<int, const char*> firstRun[] = {{1004, "250000"}, {1005, "90.0"},      {1006, "5.25"}, {1007, "10"},
                                                   {1008, "2.0"},    {1009, "monatlich"}, {1010, "Euro"}};
   for (const auto& [id, text] : firstRun) EXPECT_EQ(Field(child, id), QString::fromUtf8(text)) << id;
   EXPECT_FALSE(child->isWindowModified());
@@ -239,7 +241,9 @@ TEST_F(Desktop, FilesFromTheCommandLineOrDroppedOpenInTheirCalculator) {
   // A file of no calculator, or a broken one, ends the start with a message.
   QFile broken(home_.filePath(QStringLiteral("kaputt.anu")));
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-  broken.write("\x05" "12");
+  broken.write(
+      "\x05"
+      "12");
   broken.close();
   for (const QString& bad : {home_.filePath(QStringLiteral("brief.txt")), broken.fileName()}) {
     const qsizetype before = watcher.texts.size();

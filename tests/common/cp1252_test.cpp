@@ -10,7 +10,9 @@ TEST(Cp1252, RoundTripOfGermanAndSpecialCharacters) {
   const auto bytes = Utf8ToCp1252(text);
   ASSERT_TRUE(bytes);
   EXPECT_EQ(bytes->find("Annuit\xE4t"), 0u);
-  EXPECT_NE(bytes->find("\x80" "100"), std::string::npos);
+  EXPECT_NE(bytes->find("\x80"
+                        "100"),
+            std::string::npos);
   EXPECT_EQ(Cp1252ToUtf8(*bytes), text);
 }
 

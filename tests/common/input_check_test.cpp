@@ -14,11 +14,15 @@ namespace {
 class ThreeFields : public FormLogic {
  public:
   const FormSpec& Table() const override {
-    static const FormSpec table{"test", "Test", 1, 100, 100,
-                               {{1004, ControlKind::Edit, "a", {}, 0, {}},
-                                {1005, ControlKind::Edit, "b", {}, 0, {}},
-                                {1006, ControlKind::Edit, "c", {}, 0, {}},
-                                {1014, ControlKind::Result, "Plausibilität:", {}, kReadOnly, {}}}};
+    static const FormSpec table{"test",
+                                "Test",
+                                1,
+                                100,
+                                100,
+                                {{1004, ControlKind::Edit, "a", {}, 0, {}},
+                                 {1005, ControlKind::Edit, "b", {}, 0, {}},
+                                 {1006, ControlKind::Edit, "c", {}, 0, {}},
+                                 {1014, ControlKind::Result, "Plausibilität:", {}, kReadOnly, {}}}};
     return table;
   }
 };

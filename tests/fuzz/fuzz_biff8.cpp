@@ -8,8 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    (void)fa3::workbook::ReadBiff8(std::string_view(reinterpret_cast<const char*>(data), size),
-                                   "finaro");
+    (void)fa3::workbook::ReadBiff8(std::string_view(reinterpret_cast<const char*>(data), size), "finaro");
   } catch (const std::exception&) {
   }
   return 0;

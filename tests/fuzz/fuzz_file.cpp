@@ -10,9 +10,8 @@
 #include "calc/solver/workbook/named_range.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto result = fa3::ReadNamedRangeFromBytes(
-      std::string_view(reinterpret_cast<const char*>(data), size), "finaro");
-  if (const auto* error = std::get_if<std::string>(&result); error != nullptr && error->empty())
-    std::abort();
+  const auto result =
+      fa3::ReadNamedRangeFromBytes(std::string_view(reinterpret_cast<const char*>(data), size), "finaro");
+  if (const auto* error = std::get_if<std::string>(&result); error != nullptr && error->empty()) std::abort();
   return 0;
 }

@@ -66,8 +66,11 @@ TEST_F(Fa3calcTest, NewDocumentSavesSevenEmptyTextsAndFilesRoundTrip) {
 
   ASSERT_EQ(Fa3calc("run annuity 1007=36 1004=12,5 1015='Notiz ä' press:1000 --save k.anu", dir_).status, 0);
   const std::string bytes = *fa3::ReadWholeFile((dir_ / "k.anu").string());
-  EXPECT_EQ(bytes.substr(0, 5), std::string("\x04" "12.5"));
-  EXPECT_NE(bytes.find(std::string("\x02" "36")), std::string::npos);
+  EXPECT_EQ(bytes.substr(0, 5), std::string("\x04"
+                                            "12.5"));
+  EXPECT_NE(bytes.find(std::string("\x02"
+                                   "36")),
+            std::string::npos);
   EXPECT_NE(bytes.find(std::string("\x07Notiz \xE4")), std::string::npos);
 
   const Result reopened = Fa3calc("run annuity --open k.anu", dir_);
@@ -92,11 +95,15 @@ TEST_F(Fa3calcTest, SettingsFileCarriesInputsAndShellKeysAcrossRuns) {
 TEST_F(Fa3calcTest, PrintsTheShortReportOntoTheGivenPage) {
   const Result r = Fa3calc("run annuity press:1021 --page 4800x6600 --json", dir_);
   ASSERT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find(R"({"op":"text","x":200,"y":660,"text":"Konditionen eines Annuitäten- hypothekenkredites","face":"Courier New","height":108,"italic":false,"color":"#0000ff"})"),
-            std::string::npos);
+  EXPECT_NE(
+      r.out.find(
+          R"({"op":"text","x":200,"y":660,"text":"Konditionen eines Annuitäten- hypothekenkredites","face":"Courier New","height":108,"italic":false,"color":"#0000ff"})"),
+      std::string::npos);
   EXPECT_NE(r.out.find(R"({"op":"text","x":2400,"y":2200,"text":"1510.42")"), std::string::npos);
-  EXPECT_NE(r.out.find(R"({"op":"text","x":200,"y":5610,"text":"Finaro Version 3.1","face":"Courier New","height":97,"italic":true)"),
-            std::string::npos);
+  EXPECT_NE(
+      r.out.find(
+          R"({"op":"text","x":200,"y":5610,"text":"Finaro Version 3.1","face":"Courier New","height":97,"italic":true)"),
+      std::string::npos);
 }
 
 struct EdgeCase {
@@ -123,7 +130,8 @@ TEST_F(Fa3calcTest, AnnuityEdgeCasesThroughTheDriver) {
       {"1004=1.234,56 press:1000", {"[annudat] kreditbetrag = 1.234.56", "1011 [Rate]   0.01", nullptr}},
       {"1004=-5 press:1000", {"Fehlerhafte Eingabe! -> ok", nullptr, nullptr}},
       {"1004=0 1007=0 press:1000", {"1013 [Effektivverzinsung] --", "Effektivzins nicht berechenbar", nullptr}},
-      {"1004=0 1008=1e308 press:1000", {"1011 [Rate] nicht berechenbar", "[annudat] restschuld = nicht berechenbar", nullptr}},
+      {"1004=0 1008=1e308 press:1000",
+       {"1011 [Rate] nicht berechenbar", "[annudat] restschuld = nicht berechenbar", nullptr}},
   };
   for (const auto& c : cases) {
     const Result r = Fa3calc(std::string("run annuity ") + c.steps, dir_);
@@ -143,15 +151,19 @@ TEST_F(Fa3calcTest, PdfOutputIsWritten) {
 }
 
 TEST_F(Fa3calcTest, BrokenFileIsNotOpened) {
-  std::ofstream(dir_ / "kaputt.anu", std::ios::binary) << std::string("\x05" "ab", 3);
+  std::ofstream(dir_ / "kaputt.anu", std::ios::binary) << std::string(
+      "\x05"
+      "ab",
+      3);
   const Result bad = Fa3calc("run annuity --open kaputt.anu", dir_);
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.out, "");
 }
 
 TEST_F(Fa3calcTest, UnknownFormControlOrStepExitsWithTwo) {
-  for (const char* args : {"run nosuch", "run annuity press:4711", "run annuity 9999=1", "run annuity 1011=1",
-                           "run annuity bogus", "run annuity --page 10", "run annuity --answer vielleicht", "frobnicate"})
+  for (const char* args :
+       {"run nosuch", "run annuity press:4711", "run annuity 9999=1", "run annuity 1011=1", "run annuity bogus",
+        "run annuity --page 10", "run annuity --answer vielleicht", "frobnicate"})
     EXPECT_EQ(Fa3calc(args, dir_).status, 2) << args;
 }
 

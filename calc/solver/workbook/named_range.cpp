@@ -26,8 +26,7 @@ std::optional<Kind> DetectKind(std::string_view bytes) {
   const workbook::ZipPackage zip(bytes);
   if (const auto mimetype = zip.Read("mimetype")) {
     std::string_view type = *mimetype;
-    while (!type.empty() && (type.back() == '\n' || type.back() == '\r' || type.back() == ' '))
-      type.remove_suffix(1);
+    while (!type.empty() && (type.back() == '\n' || type.back() == '\r' || type.back() == ' ')) type.remove_suffix(1);
     // Templates (...spreadsheet-template) are read like spreadsheets.
     if (type.substr(0, kOdsMimetype.size()) == kOdsMimetype) return Kind::kOds;
   }
@@ -37,13 +36,10 @@ std::optional<Kind> DetectKind(std::string_view bytes) {
 
 }  // namespace
 
-std::variant<CellTable, std::string> ReadNamedRangeFromBytes(std::string_view bytes,
-                                                             const std::string& name) {
+std::variant<CellTable, std::string> ReadNamedRangeFromBytes(std::string_view bytes, const std::string& name) {
   try {
     const auto kind = DetectKind(bytes);
-    if (!kind)
-      return std::string(
-          "Die Datei ist keine Arbeitsmappe im Format .xls, .xlsx oder .ods.");
+    if (!kind) return std::string("Die Datei ist keine Arbeitsmappe im Format .xls, .xlsx oder .ods.");
     switch (*kind) {
       case Kind::kXls:
         return workbook::ReadXls(bytes, name);
@@ -65,8 +61,7 @@ std::variant<CellTable, std::string> ReadNamedRangeFromBytes(std::string_view by
   }
 }
 
-std::variant<CellTable, std::string> ReadNamedRange(const std::string& path,
-                                                    const std::string& name) {
+std::variant<CellTable, std::string> ReadNamedRange(const std::string& path, const std::string& name) {
   const std::string cannot_open = "Die Datei \"" + path + "\" kann nicht geöffnet werden.";
   std::string bytes;
   try {
@@ -84,8 +79,7 @@ std::variant<CellTable, std::string> ReadNamedRange(const std::string& path,
   return ReadNamedRangeFromBytes(bytes, name);
 }
 
-std::variant<FinaroColumns, std::string> FindFinaroColumns(const CellTable& table,
-                                                           const std::string& range_name) {
+std::variant<FinaroColumns, std::string> FindFinaroColumns(const CellTable& table, const std::string& range_name) {
   constexpr std::string_view kHeadings[] = {"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK"};
   std::size_t found[3] = {};
   for (std::size_t h = 0; h < 3; ++h) {
@@ -99,9 +93,7 @@ std::variant<FinaroColumns, std::string> FindFinaroColumns(const CellTable& tabl
         }
       }
     }
-    if (!present)
-      return "Die Spalte \"" + std::string(kHeadings[h]) + "\" fehlt im Bereich \"" + range_name +
-             "\".";
+    if (!present) return "Die Spalte \"" + std::string(kHeadings[h]) + "\" fehlt im Bereich \"" + range_name + "\".";
   }
   return FinaroColumns{found[0], found[1], found[2]};
 }

@@ -40,12 +40,10 @@ inline constexpr std::size_t kMaxRangeCells = 10'000'000;
 // name must denote one rectangular area: a constant, a formula or a list of
 // several areas is refused.
 // Returns the table or a German error text; never throws.
-std::variant<CellTable, std::string> ReadNamedRange(const std::string& path,
-                                                    const std::string& name);
+std::variant<CellTable, std::string> ReadNamedRange(const std::string& path, const std::string& name);
 
 // The same on the bytes of a workbook file already in memory.
-std::variant<CellTable, std::string> ReadNamedRangeFromBytes(std::string_view bytes,
-                                                             const std::string& name);
+std::variant<CellTable, std::string> ReadNamedRangeFromBytes(std::string_view bytes, const std::string& name);
 
 // Column indices of the three columns the cash-flow solver needs.
 struct FinaroColumns {
@@ -57,7 +55,6 @@ struct FinaroColumns {
 // Looks the three headings up in row 0 of `table` (exact text, any order,
 // among other columns; the first of equal headings counts).  Returns the
 // indices or an error text naming the first missing column and the range.
-std::variant<FinaroColumns, std::string> FindFinaroColumns(const CellTable& table,
-                                                           const std::string& range_name);
+std::variant<FinaroColumns, std::string> FindFinaroColumns(const CellTable& table, const std::string& range_name);
 
 }  // namespace fa3

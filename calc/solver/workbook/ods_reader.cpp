@@ -32,9 +32,8 @@ class NamesHandler : public orcus::sax_handler {
       }
     } else if ((e.name == "named-range" || e.name == "named-expression") && e.ns == "table") {
       const std::string* name = attributes_.Get("name", "table");
-      const std::string* definition = e.name == "named-range"
-                                          ? attributes_.Get("cell-range-address", "table")
-                                          : attributes_.Get("expression", "table");
+      const std::string* definition = e.name == "named-range" ? attributes_.Get("cell-range-address", "table")
+                                                              : attributes_.Get("expression", "table");
       if (name != nullptr && definition != nullptr) {
         NameEntry entry;
         entry.name = *name;
@@ -148,8 +147,7 @@ class CellsHandler : public orcus::sax_handler {
       if (const std::string* v = attr("time-value"))
         if (const auto serial = SerialFromIsoDuration(*v)) value_ = FormatNumber(*serial);
     } else if (*type == "boolean") {
-      if (const std::string* v = attr("boolean-value"))
-        value_ = FormatBool(*v == "true" || *v == "1");
+      if (const std::string* v = attr("boolean-value")) value_ = FormatBool(*v == "true" || *v == "1");
     } else if (*type == "string") {
       if (const std::string* v = attr("string-value")) value_ = *v;
     }
@@ -218,8 +216,7 @@ CellTable ReadOds(std::string_view file, const std::string& name) {
   const NameEntry* entry = PickName(names.names, name);
   if (entry == nullptr) throw Failure(NameMissingText(name));
   const auto parsed = ParseOdfReference(names.definitions[entry->payload]);
-  if (const auto* problem = std::get_if<RefProblem>(&parsed))
-    throw Failure(RefProblemText(*problem, name));
+  if (const auto* problem = std::get_if<RefProblem>(&parsed)) throw Failure(RefProblemText(*problem, name));
   const SheetRef& ref = std::get<SheetRef>(parsed);
   std::optional<std::size_t> sheet;
   if (ref.sheet.empty()) {
@@ -228,8 +225,7 @@ CellTable ReadOds(std::string_view file, const std::string& name) {
   } else {
     sheet = FindSheet(names.sheets, ref.sheet);
   }
-  if (!sheet || *sheet >= names.sheets.size())
-    throw Failure(RefProblemText(RefProblem::kSheetMissing, name));
+  if (!sheet || *sheet >= names.sheets.size()) throw Failure(RefProblemText(RefProblem::kSheetMissing, name));
 
   RangeCollector cells(ref.area, name);
   CellsHandler handler(*sheet, cells);

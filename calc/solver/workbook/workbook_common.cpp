@@ -15,8 +15,7 @@ void ThrowDamaged(std::string_view detail) {
 // ---------------------------------------------------------------------------
 // RangeCollector
 
-RangeCollector::RangeCollector(Area area, std::string range_name)
-    : area_(area), range_name_(std::move(range_name)) {}
+RangeCollector::RangeCollector(Area area, std::string range_name) : area_(area), range_name_(std::move(range_name)) {}
 
 void RangeCollector::Set(std::uint64_t row, std::uint64_t column, std::string text) {
   if (text.empty() || !Contains(row, column)) return;
@@ -27,8 +26,8 @@ void RangeCollector::Set(std::uint64_t row, std::uint64_t column, std::string te
   // Bounds the memory whatever the file claims: the table is padded to a
   // rectangle in the end.
   if (height > kMaxRangeCells / width) {
-    throw Failure("Der Bereich \"" + range_name_ + "\" ist zu groß: mehr als " +
-                  std::to_string(kMaxRangeCells) + " Zellen.");
+    throw Failure("Der Bereich \"" + range_name_ + "\" ist zu groß: mehr als " + std::to_string(kMaxRangeCells) +
+                  " Zellen.");
   }
   if (r >= rows_.size()) rows_.resize(r + 1);
   std::vector<std::string>& cells = rows_[r];
@@ -69,18 +68,15 @@ std::string FormatBool(bool value) { return value ? "WAHR" : "FALSCH"; }
 namespace {
 
 std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' ||
-                           text.front() == '\r'))
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
     text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' ||
-                           text.back() == '\r'))
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
     text.remove_suffix(1);
   return text;
 }
 
 // Reads an unsigned whole number of at most `max_digits` digits at `pos`.
-std::optional<std::int64_t> ReadDigits(std::string_view text, std::size_t& pos,
-                                       std::size_t max_digits) {
+std::optional<std::int64_t> ReadDigits(std::string_view text, std::size_t& pos, std::size_t max_digits) {
   std::size_t end = pos;
   while (end < text.size() && end - pos < max_digits && text[end] >= '0' && text[end] <= '9') ++end;
   if (end == pos) return std::nullopt;
@@ -108,8 +104,7 @@ std::optional<double> ParseFileNumber(std::string_view text) {
   if (text.empty()) return std::nullopt;
   double value = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value))
-    return std::nullopt;
+  if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -142,8 +137,7 @@ std::optional<double> SerialFromIsoDate(std::string_view text) {
     seconds = static_cast<double>(*hour * 3600 + *minute * 60) + *second;
   }
   // A time zone suffix does not move a spreadsheet's date.
-  if (pos < text.size() && text[pos] != 'Z' && text[pos] != '+' && text[pos] != '-')
-    return std::nullopt;
+  if (pos < text.size() && text[pos] != 'Z' && text[pos] != '+' && text[pos] != '-') return std::nullopt;
   const std::int64_t y = negative ? -*year : *year;
   const std::int64_t days = DaysFromCivil(y, *month, *day) - DaysFromCivil(1899, 12, 30);
   return static_cast<double>(days) + seconds / 86400.0;
@@ -173,11 +167,16 @@ std::optional<double> SerialFromIsoDuration(std::string_view text) {
     const auto number = ParseFileNumber(text.substr(0, end));
     if (!number) return std::nullopt;
     const char unit = text[end];
-    if (unit == 'D' && !in_time) seconds += *number * 86400;
-    else if (unit == 'H' && in_time) seconds += *number * 3600;
-    else if (unit == 'M' && in_time) seconds += *number * 60;
-    else if (unit == 'S' && in_time) seconds += *number;
-    else return std::nullopt;
+    if (unit == 'D' && !in_time)
+      seconds += *number * 86400;
+    else if (unit == 'H' && in_time)
+      seconds += *number * 3600;
+    else if (unit == 'M' && in_time)
+      seconds += *number * 60;
+    else if (unit == 'S' && in_time)
+      seconds += *number;
+    else
+      return std::nullopt;
     any = true;
     text.remove_prefix(end + 1);
   }
@@ -215,8 +214,7 @@ const NameEntry* PickName(const std::vector<NameEntry>& names, std::string_view 
   return local;
 }
 
-std::optional<std::size_t> FindSheet(const std::vector<std::string>& sheets,
-                                     std::string_view sheet) {
+std::optional<std::size_t> FindSheet(const std::vector<std::string>& sheets, std::string_view sheet) {
   for (std::size_t i = 0; i < sheets.size(); ++i)
     if (sheets[i] == sheet) return i;
   const std::string folded = FoldCase(sheet);
@@ -350,8 +348,7 @@ std::optional<std::string> ReadA1SheetPrefix(Cursor& c) {
     return sheet;
   }
   std::size_t end = c.pos;
-  while (end < c.text.size() && std::string_view("!:,() ").find(c.text[end]) == std::string_view::npos)
-    ++end;
+  while (end < c.text.size() && std::string_view("!:,() ").find(c.text[end]) == std::string_view::npos) ++end;
   if (end < c.text.size() && c.text[end] == '!') {
     std::string sheet(c.text.substr(start, end - start));
     if (sheet.empty() || sheet.front() == '[') return std::nullopt;
@@ -392,9 +389,7 @@ std::optional<std::string> ReadOdfSheetPrefix(Cursor& c) {
     return sheet;
   }
   std::size_t end = c.pos;
-  while (end < c.text.size() &&
-         std::string_view(".:;~[]' ").find(c.text[end]) == std::string_view::npos)
-    ++end;
+  while (end < c.text.size() && std::string_view(".:;~[]' ").find(c.text[end]) == std::string_view::npos) ++end;
   if (end < c.text.size() && c.text[end] == '.' && end > c.pos) {
     std::string sheet(c.text.substr(c.pos, end - c.pos));
     c.pos = end + 1;
@@ -412,8 +407,7 @@ std::optional<SheetRef> ReadOdfArea(Cursor& c) {
   Corner second = *first;
   if (c.Take(':')) {
     const auto sheet2 = ReadOdfSheetPrefix(c);
-    if (!sheet2 || (!sheet2->empty() && !sheet->empty() && !SameSheet(*sheet, *sheet2)))
-      return std::nullopt;
+    if (!sheet2 || (!sheet2->empty() && !sheet->empty() && !SameSheet(*sheet, *sheet2))) return std::nullopt;
     if (sheet->empty()) *sheet = *sheet2;
     const auto corner = ReadCorner(c);
     if (!corner) return std::nullopt;
@@ -432,8 +426,7 @@ std::variant<SheetRef, RefProblem> ParseA1Reference(std::string_view text) {
   text = Trim(text);
   if (!text.empty() && text.front() == '=') text = Trim(text.substr(1));
   if (text.find("#REF!") != std::string_view::npos) return RefProblem::kDeleted;
-  if (text.size() >= 2 && text.front() == '(' && text.back() == ')')
-    text = Trim(text.substr(1, text.size() - 2));
+  if (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = Trim(text.substr(1, text.size() - 2));
   Cursor c{text};
   auto area = ReadA1Area(c);
   if (!area) return RefProblem::kNotRange;
@@ -448,8 +441,7 @@ std::variant<SheetRef, RefProblem> ParseOdfReference(std::string_view text) {
   if (formula) text.remove_prefix(3);
   if (!text.empty() && text.front() == '=') text = Trim(text.substr(1));
   if (text.find("#REF!") != std::string_view::npos) return RefProblem::kDeleted;
-  if (text.size() >= 2 && text.front() == '(' && text.back() == ')')
-    text = Trim(text.substr(1, text.size() - 2));
+  if (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = Trim(text.substr(1, text.size() - 2));
   Cursor c{text};
   const bool bracket = c.Take('[');
   auto area = ReadOdfArea(c);

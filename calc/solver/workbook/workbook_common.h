@@ -111,7 +111,6 @@ std::string RefProblemText(RefProblem problem, std::string_view name);
 std::string NameMissingText(std::string_view name);
 
 // Finds `sheet` among `sheets` (exact name first, then without regard to case).
-std::optional<std::size_t> FindSheet(const std::vector<std::string>& sheets,
-                                     std::string_view sheet);
+std::optional<std::size_t> FindSheet(const std::vector<std::string>& sheets, std::string_view sheet);
 
 }  // namespace fa3::workbook

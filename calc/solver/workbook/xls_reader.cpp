@@ -49,14 +49,22 @@ constexpr std::uint16_t kGlobals = 0x0005;
 
 std::string ErrorText(std::uint8_t code) {
   switch (code) {
-    case 0x00: return "#NULL!";
-    case 0x07: return "#DIV/0!";
-    case 0x0F: return "#VALUE!";
-    case 0x17: return "#REF!";
-    case 0x1D: return "#NAME?";
-    case 0x24: return "#NUM!";
-    case 0x2A: return "#N/A";
-    default: return "#N/A";
+    case 0x00:
+      return "#NULL!";
+    case 0x07:
+      return "#DIV/0!";
+    case 0x0F:
+      return "#VALUE!";
+    case 0x17:
+      return "#REF!";
+    case 0x1D:
+      return "#NAME?";
+    case 0x24:
+      return "#NUM!";
+    case 0x2A:
+      return "#N/A";
+    default:
+      return "#N/A";
   }
 }
 
@@ -78,13 +86,11 @@ class Payload {
   std::uint32_t U32(std::size_t at) const {
     Need(at, 4);
     return static_cast<std::uint32_t>(Byte(at)) | (static_cast<std::uint32_t>(Byte(at + 1)) << 8) |
-           (static_cast<std::uint32_t>(Byte(at + 2)) << 16) |
-           (static_cast<std::uint32_t>(Byte(at + 3)) << 24);
+           (static_cast<std::uint32_t>(Byte(at + 2)) << 16) | (static_cast<std::uint32_t>(Byte(at + 3)) << 24);
   }
   double F64(std::size_t at) const {
     Need(at, 8);
-    const std::uint64_t bits = static_cast<std::uint64_t>(U32(at)) |
-                               (static_cast<std::uint64_t>(U32(at + 4)) << 32);
+    const std::uint64_t bits = static_cast<std::uint64_t>(U32(at)) | (static_cast<std::uint64_t>(U32(at + 4)) << 32);
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -144,8 +150,7 @@ class RecordStream {
 // that says whether the characters that follow are 8 or 16 bits wide.
 class ContinuedReader {
  public:
-  explicit ContinuedReader(std::vector<std::string_view> segments)
-      : segments_(std::move(segments)) {}
+  explicit ContinuedReader(std::vector<std::string_view> segments) : segments_(std::move(segments)) {}
 
   bool AtEnd() {
     SkipExhausted();
@@ -187,8 +192,7 @@ class ContinuedReader {
       if (pos_ >= segments_[segment_].size()) {
         ++segment_;
         pos_ = 0;
-        if (segment_ >= segments_.size() || segments_[segment_].empty())
-          ThrowDamaged("Zeichenkette abgeschnitten");
+        if (segment_ >= segments_.size() || segments_[segment_].empty()) ThrowDamaged("Zeichenkette abgeschnitten");
         wide = (static_cast<std::uint8_t>(segments_[segment_][pos_++]) & 0x01) != 0;
         continue;
       }
@@ -282,13 +286,11 @@ struct Globals {
 
 void CheckBof(const Record& record, bool globals) {
   if (record.type == 0x0009 || record.type == 0x0209 || record.type == 0x0409)
-    throw Failure(
-        "Die Arbeitsmappe hat ein Excel-Format vor Excel 97, das nicht gelesen werden kann.");
+    throw Failure("Die Arbeitsmappe hat ein Excel-Format vor Excel 97, das nicht gelesen werden kann.");
   if (record.type != kBof) ThrowDamaged("kein Excel-Datenstrom");
   const Payload bof(record.data);
   if (bof.U16(0) != kBiff8)
-    throw Failure(
-        "Die Arbeitsmappe hat ein Excel-Format vor Excel 97, das nicht gelesen werden kann.");
+    throw Failure("Die Arbeitsmappe hat ein Excel-Format vor Excel 97, das nicht gelesen werden kann.");
   if (globals && bof.U16(2) != kGlobals) ThrowDamaged("Arbeitsmappenteil fehlt");
 }
 
@@ -305,8 +307,7 @@ void ReadName(const Payload& p, Globals& g) {
   // The formula follows the name: 1 option byte + length or 2 * length bytes.
   const std::size_t name_bytes = 1u + ((options & 0x01) != 0 ? 2u * length : length);
   const std::size_t formula_at = 14 + name_bytes;
-  if (formula_at > p.size() || p.size() - formula_at < formula_size)
-    ThrowDamaged("Namensdatensatz zu kurz");
+  if (formula_at > p.size() || p.size() - formula_at < formula_size) ThrowDamaged("Namensdatensatz zu kurz");
   NameEntry entry;
   entry.name = std::move(name);
   entry.scope = sheet_tab == 0 ? -1 : static_cast<int>(sheet_tab) - 1;
@@ -346,8 +347,7 @@ Globals ReadGlobals(std::string_view stream) {
         ContinuedReader reader(std::move(segments));
         reader.U32();  // total references
         const std::uint32_t unique = reader.U32();
-        for (std::uint32_t i = 0; i < unique && !reader.AtEnd(); ++i)
-          g.strings.push_back(reader.UnicodeString(true));
+        for (std::uint32_t i = 0; i < unique && !reader.AtEnd(); ++i) g.strings.push_back(reader.UnicodeString(true));
         break;
       }
       case kExternSheet: {
@@ -385,8 +385,7 @@ struct Target {
   Area area;
 };
 
-std::variant<Target, RefProblem> DecodeNameFormula(const Globals& g, std::string_view rgce,
-                                                   int scope) {
+std::variant<Target, RefProblem> DecodeNameFormula(const Globals& g, std::string_view rgce, int scope) {
   if (rgce.empty()) return RefProblem::kNotRange;
   const Payload p(rgce);
   const std::uint8_t ptg = p.U8(0);
@@ -427,8 +426,7 @@ std::variant<Target, RefProblem> DecodeNameFormula(const Globals& g, std::string
     default:
       return union_at_end ? RefProblem::kMultipleAreas : RefProblem::kNotRange;
   }
-  if (rgce.size() != token_size)
-    return union_at_end ? RefProblem::kMultipleAreas : RefProblem::kNotRange;
+  if (rgce.size() != token_size) return union_at_end ? RefProblem::kMultipleAreas : RefProblem::kNotRange;
   if (area.first_row > area.last_row) std::swap(area.first_row, area.last_row);
   if (area.first_column > area.last_column) std::swap(area.first_column, area.last_column);
 
@@ -452,8 +450,7 @@ std::variant<Target, RefProblem> DecodeNameFormula(const Globals& g, std::string
   return target;
 }
 
-CellTable ReadSheetCells(std::string_view stream, const Globals& g, const Target& target,
-                         const std::string& name) {
+CellTable ReadSheetCells(std::string_view stream, const Globals& g, const Target& target, const std::string& name) {
   const std::uint32_t offset = g.sheets[target.sheet].offset;
   if (offset >= stream.size()) ThrowDamaged("Tabellenblatt außerhalb des Datenstroms");
   RecordStream records(stream, offset);
@@ -489,8 +486,7 @@ CellTable ReadSheetCells(std::string_view stream, const Globals& g, const Target
         const std::uint16_t row = p.U16(0);
         const std::uint16_t first = p.U16(2);
         const std::size_t count = (p.size() - 6) / 6;
-        for (std::size_t i = 0; i < count; ++i)
-          cells.Set(row, first + i, FormatNumber(DecodeRk(p.U32(4 + 6 * i + 2))));
+        for (std::size_t i = 0; i < count; ++i) cells.Set(row, first + i, FormatNumber(DecodeRk(p.U32(4 + 6 * i + 2))));
         break;
       }
       case kLabelSst: {
@@ -566,15 +562,14 @@ using GPtr = std::unique_ptr<T, GObjectDeleter>;
 std::string WorkbookStream(std::string_view file) {
   static std::once_flag init;
   std::call_once(init, [] { gsf_init(); });
-  GPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(file.data()),
-                                            static_cast<gsf_off_t>(file.size()), FALSE));
+  GPtr<GsfInput> input(
+      gsf_input_memory_new(reinterpret_cast<const guint8*>(file.data()), static_cast<gsf_off_t>(file.size()), FALSE));
   if (!input) ThrowDamaged("Verbunddatei nicht lesbar");
   GError* error = nullptr;
   GPtr<GsfInfile> ole(gsf_infile_msole_new(input.get(), &error));
   if (!ole) {
-    std::string detail = error != nullptr && error->message != nullptr
-                             ? std::string(error->message)
-                             : std::string("Verbunddatei nicht lesbar");
+    std::string detail = error != nullptr && error->message != nullptr ? std::string(error->message)
+                                                                       : std::string("Verbunddatei nicht lesbar");
     if (error != nullptr) g_error_free(error);
     ThrowDamaged(detail);
   }
@@ -592,14 +587,12 @@ std::string WorkbookStream(std::string_view file) {
   if (!stream) ThrowDamaged("Excel-Datenstrom nicht lesbar");
   const gsf_off_t size = gsf_input_size(stream.get());
   // No stream of a compound file is larger than the file itself.
-  if (size < 0 || static_cast<std::uint64_t>(size) > file.size())
-    ThrowDamaged("Excel-Datenstrom länger als die Datei");
+  if (size < 0 || static_cast<std::uint64_t>(size) > file.size()) ThrowDamaged("Excel-Datenstrom länger als die Datei");
   std::string data(static_cast<std::size_t>(size), '\0');
   std::size_t done = 0;
   while (done < data.size()) {
     const std::size_t chunk = std::min<std::size_t>(data.size() - done, 1 << 20);
-    if (gsf_input_read(stream.get(), chunk, reinterpret_cast<guint8*>(data.data() + done)) ==
-        nullptr)
+    if (gsf_input_read(stream.get(), chunk, reinterpret_cast<guint8*>(data.data() + done)) == nullptr)
       ThrowDamaged("Excel-Datenstrom nicht lesbar");
     done += chunk;
   }
@@ -613,8 +606,7 @@ CellTable ReadBiff8(std::string_view stream, const std::string& name) {
   const NameEntry* entry = PickName(g.names, name);
   if (entry == nullptr) throw Failure(NameMissingText(name));
   const auto decoded = DecodeNameFormula(g, g.formulas[entry->payload], entry->scope);
-  if (const auto* problem = std::get_if<RefProblem>(&decoded))
-    throw Failure(RefProblemText(*problem, name));
+  if (const auto* problem = std::get_if<RefProblem>(&decoded)) throw Failure(RefProblemText(*problem, name));
   return ReadSheetCells(stream, g, std::get<Target>(decoded), name);
 }
 

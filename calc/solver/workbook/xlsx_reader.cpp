@@ -26,9 +26,8 @@ std::string DirectoryOf(std::string_view part) {
 
 // Resolves a relationship target against the directory of its source part.
 std::string ResolveTarget(std::string_view directory, std::string_view target) {
-  std::string joined =
-      !target.empty() && target.front() == '/' ? std::string(target.substr(1))
-                                               : std::string(directory) + std::string(target);
+  std::string joined = !target.empty() && target.front() == '/' ? std::string(target.substr(1))
+                                                                : std::string(directory) + std::string(target);
   std::vector<std::string> parts;
   std::size_t start = 0;
   while (start <= joined.size()) {
@@ -74,8 +73,7 @@ class RelsHandler : public orcus::sax_handler {
       const std::string* type = attributes_.Get("Type");
       const std::string* target = attributes_.Get("Target");
       const std::string* mode = attributes_.Get("TargetMode");
-      if (id != nullptr && type != nullptr && target != nullptr &&
-          (mode == nullptr || *mode != "External"))
+      if (id != nullptr && type != nullptr && target != nullptr && (mode == nullptr || *mode != "External"))
         relationships[*id] = {*type, ResolveTarget(directory_, *target)};
     }
     attributes_.Clear();
@@ -207,8 +205,7 @@ bool ParseCellName(std::string_view name, std::uint64_t& row, std::uint64_t& col
 
 class SheetHandler : public orcus::sax_handler {
  public:
-  SheetHandler(const std::vector<std::string>& strings, RangeCollector& cells)
-      : strings_(strings), cells_(cells) {}
+  SheetHandler(const std::vector<std::string>& strings, RangeCollector& cells) : strings_(strings), cells_(cells) {}
 
   void attribute(const orcus::sax::parser_attribute& a) { attributes_.Add(a); }
   void start_element(const orcus::sax::parser_element& e) {
@@ -317,8 +314,7 @@ CellTable ReadXlsx(std::string_view file, const std::string& name) {
   const NameEntry* entry = PickName(workbook.names, name);
   if (entry == nullptr) throw Failure(NameMissingText(name));
   const auto parsed = ParseA1Reference(workbook.formulas[entry->payload]);
-  if (const auto* problem = std::get_if<RefProblem>(&parsed))
-    throw Failure(RefProblemText(*problem, name));
+  if (const auto* problem = std::get_if<RefProblem>(&parsed)) throw Failure(RefProblemText(*problem, name));
   const SheetRef& ref = std::get<SheetRef>(parsed);
   std::optional<std::size_t> sheet;
   if (ref.sheet.empty()) {
@@ -329,8 +325,7 @@ CellTable ReadXlsx(std::string_view file, const std::string& name) {
     for (const SheetInfo& info : workbook.sheets) sheet_names.push_back(info.name);
     sheet = FindSheet(sheet_names, ref.sheet);
   }
-  if (!sheet || *sheet >= workbook.sheets.size())
-    throw Failure(RefProblemText(RefProblem::kSheetMissing, name));
+  if (!sheet || *sheet >= workbook.sheets.size()) throw Failure(RefProblemText(RefProblem::kSheetMissing, name));
 
   const auto sheet_rel = rels.find(workbook.sheets[*sheet].relationship);
   if (sheet_rel == rels.end()) ThrowDamaged("Tabellenblatt ohne Teil im Paket");

@@ -32,9 +32,12 @@ void CheckDeclaredSizes(std::string_view file) {
     if (at + 4 > file.size()) break;
     const std::uint32_t signature = Le(file, at, 4);
     std::size_t sizes = 0;
-    if (signature == 0x04034b50) sizes = 18;       // local header
-    else if (signature == 0x02014b50) sizes = 20;  // central directory
-    else continue;
+    if (signature == 0x04034b50)
+      sizes = 18;  // local header
+    else if (signature == 0x02014b50)
+      sizes = 20;  // central directory
+    else
+      continue;
     if (at + sizes + 8 > file.size()) continue;
     if (!plausible(Le(file, at + sizes, 4), Le(file, at + sizes + 4, 4)))
       ThrowDamaged("Zip-Eintrag mit unmöglicher Größe");
@@ -46,14 +49,13 @@ void CheckDeclaredSizes(std::string_view file) {
 ZipPackage::ZipPackage(std::string_view file) {
   CheckDeclaredSizes(file);
   try {
-    stream_ = std::make_unique<orcus::zip_archive_stream_blob>(
-        reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    stream_ = std::make_unique<orcus::zip_archive_stream_blob>(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                                               file.size());
     archive_ = std::make_unique<orcus::zip_archive>(stream_.get());
     archive_->load();
     const std::size_t count = archive_->get_file_entry_count();
     entries_.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-      entries_.emplace_back(archive_->get_file_entry_name(i));
+    for (std::size_t i = 0; i < count; ++i) entries_.emplace_back(archive_->get_file_entry_name(i));
   } catch (const Failure&) {
     throw;
   } catch (const std::bad_alloc&) {
@@ -105,8 +107,7 @@ void CheckCharacterReferences(std::string_view xml) {
     }
     std::uint32_t value = 0;
     const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value, base);
-    if (body.empty() || body.size() > 8 || ec != std::errc() || ptr != body.data() + body.size() ||
-        value > 0x10FFFF)
+    if (body.empty() || body.size() > 8 || ec != std::errc() || ptr != body.data() + body.size() || value > 0x10FFFF)
       ThrowDamaged("ungültiger Zeichenverweis im XML-Teil");
   }
 }

@@ -61,19 +61,23 @@ TEST(CalcFile, LengthPrefixForms) {
 
 TEST(CalcFile, EveryDocumentClassRoundTrips) {
   std::mt19937 rng(7);
-  const std::vector<std::string> samples = {"", "250000", "12.5", "Straße € „x“", std::string(300, 'a'),
-                                            "Zeile 1\r\nZeile 2"};
+  const std::vector<std::string> samples = {
+      "", "250000", "12.5", "Straße € „x“", std::string(300, 'a'), "Zeile 1\r\nZeile 2"};
   for (const auto& cls : AllDocumentClasses()) {
     CalcDocument doc(cls);
     for (const auto& m : doc.Members()) {
-      if (m.kind == MemberKind::Text) doc.SetText(m.name, samples[rng() % samples.size()]);
-      else doc.SetSelection(m.name, static_cast<int32_t>(rng() % 3) - 1);
+      if (m.kind == MemberKind::Text)
+        doc.SetText(m.name, samples[rng() % samples.size()]);
+      else
+        doc.SetSelection(m.name, static_cast<int32_t>(rng() % 3) - 1);
     }
     CalcDocument back(cls);
     ASSERT_FALSE(DecodeDocument(Encode(doc), back)) << cls.name;
     for (const auto& m : doc.Members()) {
-      if (m.kind == MemberKind::Text) EXPECT_EQ(back.Text(m.name), doc.Text(m.name)) << cls.name << m.name;
-      else EXPECT_EQ(back.Selection(m.name), doc.Selection(m.name)) << cls.name << m.name;
+      if (m.kind == MemberKind::Text)
+        EXPECT_EQ(back.Text(m.name), doc.Text(m.name)) << cls.name << m.name;
+      else
+        EXPECT_EQ(back.Selection(m.name), doc.Selection(m.name)) << cls.name << m.name;
     }
     if (!doc.HasMembers()) {
       EXPECT_EQ(Encode(doc), "");
@@ -100,12 +104,12 @@ TEST(CalcFile, VariableSecuritiesCarryTheTwelfthYearTwiceAndReadTheSecond) {
 TEST(CalcFile, MalformedFilesAreRefusedWholeAndLeaveTheDocumentAlone) {
   const std::string good = Bytes({2, '3', '6', 0, 0, 0, 0, 0, 0});
   const std::string bad[] = {
-      "",                                              // nothing at all
-      good.substr(0, 8),                               // ends before the last field
-      Bytes({5, 'a', 'b'}),                            // text runs past the end
-      Bytes({0xFF, 0x10}),                             // cut inside a long prefix
-      Bytes({0xFF, 0xFF, 0xFF, 0x10, 0, 0}),           // cut inside the 32-bit length
-      Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),  // 2 GiB claimed
+      "",                                                           // nothing at all
+      good.substr(0, 8),                                            // ends before the last field
+      Bytes({5, 'a', 'b'}),                                         // text runs past the end
+      Bytes({0xFF, 0x10}),                                          // cut inside a long prefix
+      Bytes({0xFF, 0xFF, 0xFF, 0x10, 0, 0}),                        // cut inside the 32-bit length
+      Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),            // 2 GiB claimed
       Bytes({0xFF, 0xFE, 0xFF, 0x02, 'a', 'b', 0, 0, 0, 0, 0, 0}),  // a prefix form we do not read
   };
   for (const auto& bytes : bad) {

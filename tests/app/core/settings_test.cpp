@@ -60,11 +60,15 @@ TEST(SettingsStore, IniFileSurvivesARestart) {
 class RulesForm : public FormLogic {
  public:
   const FormSpec& Table() const override {
-    static const FormSpec table{"rules", "Regeln", 1, 10, 10,
-                               {{1004, ControlKind::Edit, "Betrag", {}, 0, {}},
-                                {1020, ControlKind::DropList, "Typ", {}, 0, {}},
-                                {1010, ControlKind::Static, "Währung", {}, kReadOnly, {}},
-                                {1015, ControlKind::Edit, "Anmerkungen:", {}, 0, {}}}};
+    static const FormSpec table{"rules",
+                                "Regeln",
+                                1,
+                                10,
+                                10,
+                                {{1004, ControlKind::Edit, "Betrag", {}, 0, {}},
+                                 {1020, ControlKind::DropList, "Typ", {}, 0, {}},
+                                 {1010, ControlKind::Static, "Währung", {}, kReadOnly, {}},
+                                 {1015, ControlKind::Edit, "Anmerkungen:", {}, 0, {}}}};
     return table;
   }
 };
@@ -83,8 +87,8 @@ struct RulesCase {
 
 TEST(FormRules, DocumentThenSettingsThenDefault) {
   const RulesCase cases[] = {
-      {"5", "7", "5", 0, 1, 0},    {"", "7", "7", -1, 0, 0},     {"", "", "1000", -1, -99, 1},
-      {"", "", "1000", 5, 0, 0},   {"", "", "1000", -1, 9, -1},
+      {"5", "7", "5", 0, 1, 0},  {"", "7", "7", -1, 0, 0},    {"", "", "1000", -1, -99, 1},
+      {"", "", "1000", 5, 0, 0}, {"", "", "1000", -1, 9, -1},
   };
   for (const auto& c : cases) {
     MemorySettingsStore store;

@@ -22,7 +22,11 @@ TEST(AnnuityEngine, WorkedFigures) {
       {{250000, 90.0, 5.25, 10, 2.0}, "1510.42", "184426.27", "7.01", "OK"},
       {{250000, 100.0, 5.25, 10, 2.0}, "1510.42", "184426.27", "5.38", "OK"},
       {{250000, 80.0, 5.25, 10, 2.0}, "1510.42", "184426.27", nullptr, "OK"},
-      {{250000, 70.0, 5.25, 10, 2.0}, "1510.42", "184426.27", "7.01", "Berechnung ungültig!\r\nAuszahlungskurs zu klein"},
+      {{250000, 70.0, 5.25, 10, 2.0},
+       "1510.42",
+       "184426.27",
+       "7.01",
+       "Berechnung ungültig!\r\nAuszahlungskurs zu klein"},
       {{100000, 100, 10, 25, 2}, nullptr, "-121138.90", "10.49", "Berechnung ungültig!\r\nNegative Restschuld!"},
       {{10000000, 90.0, 5.25, 10, 2.0}, nullptr, nullptr, nullptr, "OK"},
       {{250000, 90.0, 24.99, 10, 2.0}, nullptr, nullptr, nullptr, "OK"},
@@ -54,7 +58,10 @@ struct ChainCase {
 TEST(AnnuityEngine, FirstFailingCheckReplacesAndStops) {
   const ChainCase cases[] = {
       {{0, 90, 5.25, 10, 2}, AnnuityInput::Volume, "100000.00", "Kreditvolumen zu klein -> <= 0.0"},
-      {{10000000.01, 90, 5.25, 10, 2}, AnnuityInput::Volume, "100000.00", "Kreditvolumen zu groß -> > 10 Million [Währungseinheiten]"},
+      {{10000000.01, 90, 5.25, 10, 2},
+       AnnuityInput::Volume,
+       "100000.00",
+       "Kreditvolumen zu groß -> > 10 Million [Währungseinheiten]"},
       {{250000, 90, 25, 10, 2}, AnnuityInput::NominalRate, "10.0", "Nominalzins zu groß -> >= 25%"},
       {{250000, 90, 0, 10, 2}, AnnuityInput::NominalRate, "10.0", "Nominalzins zu klein -> <= 0%"},
       {{250000, 79.99, 5.25, 10, 2}, AnnuityInput::PayoutRate, "90.0", "Auszahlungskurs zu klein -> < 80%"},
@@ -108,8 +115,9 @@ TEST(AnnuityEngine, EffectiveRateSearchEndsOutsideTheCheckedRanges) {
     double payout, rate, repayment;
     int term;
   };
-  const Escaped cases[] = {{90, 5.25, 2, 0},  {90, 0, 2, 10},      {90, 0, 0, 10},   {90, 1000, 2, 10},
-                           {90, 5.25, -5, 10}, {90, 5.25, 2, -3},   {90, 5.25, 2, 2000000000}, {150, 5.25, 2, 0}};
+  const Escaped cases[] = {{90, 5.25, 2, 0},          {90, 0, 2, 10},     {90, 0, 0, 10},
+                           {90, 1000, 2, 10},         {90, 5.25, -5, 10}, {90, 5.25, 2, -3},
+                           {90, 5.25, 2, 2000000000}, {150, 5.25, 2, 0}};
   for (const auto& c : cases) {
     const auto r = ComputeEffectiveRate(c.payout, c.rate, c.repayment, c.term);
     if (r) {

@@ -74,7 +74,8 @@ TEST(AnnuityForm, SubstituteShownWhileTheTypedTextIsStored) {
   f.Type(kTerm, "30");
   f.Press(kCalculate);
   EXPECT_EQ(f.Text(kTerm), "10");
-  EXPECT_EQ(f.Text(kPlausibility), "Berechnung ungültig!\r\nLaufzeit zu groß -> > 25 Jahre\r\nFinaro setzt den Wert auf 10 Jahre");
+  EXPECT_EQ(f.Text(kPlausibility),
+            "Berechnung ungültig!\r\nLaufzeit zu groß -> > 25 Jahre\r\nFinaro setzt den Wert auf 10 Jahre");
   EXPECT_EQ(a.store.ReadText("annudat", "fschreibung"), "30");
   f.Press(kCalculate);
   EXPECT_EQ(a.store.ReadText("annudat", "fschreibung"), "10");

@@ -52,9 +52,13 @@ struct Session {
   }
 
   void Store(const Stored& s) {
-    for (const auto& [key, value] : std::vector<std::pair<const char*, std::string>>{
-             {"kreditbetrag", s.volume}, {"auszahlungskurs", s.payout}, {"jnominal", s.nominal},
-             {"fschreibung", s.term}, {"atilgung", s.repayment}, {"rate", s.rate}, {"restschuld", s.residual}})
+    for (const auto& [key, value] : std::vector<std::pair<const char*, std::string>>{{"kreditbetrag", s.volume},
+                                                                                     {"auszahlungskurs", s.payout},
+                                                                                     {"jnominal", s.nominal},
+                                                                                     {"fschreibung", s.term},
+                                                                                     {"atilgung", s.repayment},
+                                                                                     {"rate", s.rate},
+                                                                                     {"restschuld", s.residual}})
       store.WriteText(kAnnuitySection, key, value);
   }
 
@@ -100,10 +104,10 @@ TEST(SecondaryWindows, FormCalculatesThenOpensTheWindowAndItsButtonClosesIt) {
     const char* key;
     int closing;
   };
-  for (const Case c : {Case{annuity_ids::kSchedule, "payment_schedule", 2},
-                       Case{annuity_ids::kSpecialRepayments, "special_repayments", 1},
-                       Case{annuity_ids::kTuning, "annuity_tuning", 2},
-                       Case{annuity_ids::kStatistics, "loan_statistics", 1}}) {
+  for (const Case c :
+       {Case{annuity_ids::kSchedule, "payment_schedule", 2},
+        Case{annuity_ids::kSpecialRepayments, "special_repayments", 1}, Case{annuity_ids::kTuning, "annuity_tuning", 2},
+        Case{annuity_ids::kStatistics, "loan_statistics", 1}}) {
     SCOPED_TRACE(c.key);
     Session s;
     s.steps.push_back([&](MemoryForm& w) {
@@ -217,8 +221,8 @@ TEST(SpecialRepayments, OnlyTheYearsOfTheTermAreEditable) {
     const char* term;
     int editable;
   };
-  for (const Case& c : {Case{"10", 10}, Case{"11", 11}, Case{"1", 1}, Case{"24", 24}, Case{"25", 25},
-                        Case{"30", 25}, Case{"0", 25}, Case{"-4", 25}}) {
+  for (const Case& c : {Case{"10", 10}, Case{"11", 11}, Case{"1", 1}, Case{"24", 24}, Case{"25", 25}, Case{"30", 25},
+                        Case{"0", 25}, Case{"-4", 25}}) {
     SCOPED_TRACE(c.term);
     Session s;
     Stored figures;
@@ -235,10 +239,8 @@ TEST(SpecialRepayments, ResultByYearAmounts) {
     const char* amount;
     const char* result;
   };
-  for (const Case& c : {Case{1, "0", "184426.27"},
-                        Case{10, "50000", "184426.27"},  // due in month 121, after the term
-                        Case{1, "10000", "168472.59"},
-                        Case{1, "250000", kRepaidText}}) {
+  for (const Case& c : {Case{1, "0", "184426.27"}, Case{10, "50000", "184426.27"},  // due in month 121, after the term
+                        Case{1, "10000", "168472.59"}, Case{1, "250000", kRepaidText}}) {
     SCOPED_TRACE(c.amount);
     Session s;
     MemoryForm& w = s.Direct(MakeSpecialRepaymentDlg());
@@ -256,8 +258,7 @@ TEST(SpecialRepayments, CsvKeepsTheDeductionOutOfTilgungThePrintoutPutsItIn) {
   w.Press(special_repayment_ids::kCalculate);
   const std::string& csv = static_cast<CSpecialRepaymentDlg&>(w.Logic()).CsvLines();
   EXPECT_EQ(csv.rfind("1;249583.33;416.67;1093.75;1510.42;\n", 0), 0u);
-  EXPECT_NE(csv.find("\n13;234438.84;439.08;1071.34;1510.42;\n"),
-            std::string::npos);
+  EXPECT_NE(csv.find("\n13;234438.84;439.08;1071.34;1510.42;\n"), std::string::npos);
 
   w.Press(special_repayment_ids::kPrint);
   ASSERT_EQ(s.session.pages.size(), 3u);
@@ -266,8 +267,7 @@ TEST(SpecialRepayments, CsvKeepsTheDeductionOutOfTilgungThePrintoutPutsItIn) {
   EXPECT_EQ(TextAt(page, 480, month13), "13");
   EXPECT_EQ(TextAt(page, 1248, month13), "234438.84");
   EXPECT_EQ(TextAt(page, 2016, month13), "10439.08");
-  EXPECT_EQ(TextAt(page, 480, 330),
-            "Zahlungsverlauf Annuitäten- hypothekendarlehen (mit möglichen Sondertilgungen)");
+  EXPECT_EQ(TextAt(page, 480, 330), "Zahlungsverlauf Annuitäten- hypothekendarlehen (mit möglichen Sondertilgungen)");
   // Printing neither calculates nor changes the result.
   w.Type(special_repayment_ids::kYears[0], "0");
   w.Press(special_repayment_ids::kPrint);
@@ -298,8 +298,9 @@ TEST_F(InTempDir, ExportWritesTheScheduleAndOpensIt) {
   w.Press(special_repayment_ids::kExport);
   const auto bytes = ReadWholeFile((dir_ / kScheduleCsvName).string());
   ASSERT_TRUE(bytes);
-  const std::string head = std::string("Ende Monat;Restschuld;Tilgung;Zinsen;Annuit\xE4t\r\n\r\nGenerated with Finaro.3.1 - ") +
-                           product::kWebAddress + "\r\n\r\n1;249583.33;416.67;1093.75;1510.42;\r\n";
+  const std::string head =
+      std::string("Ende Monat;Restschuld;Tilgung;Zinsen;Annuit\xE4t\r\n\r\nGenerated with Finaro.3.1 - ") +
+      product::kWebAddress + "\r\n\r\n1;249583.33;416.67;1093.75;1510.42;\r\n";
   EXPECT_EQ(bytes->substr(0, head.size()), head);
   const std::string tail = "\r\n120;184426.27;700.49;809.93;1510.42;\r\n";
   EXPECT_EQ(bytes->substr(bytes->size() - tail.size()), tail);
@@ -353,12 +354,12 @@ TEST(AnnuityTuning, ResultsByAnnuity) {
     const char* repayment;
   };
   using namespace annuity_tuning_ids;
-  for (const Case& c : {Case{nullptr, "184425.74", " 24.58 Jahre", "  2.00"},
-                        Case{"2000", "107377.13", " 15.08 Jahre", "  4.35"},
-                        Case{"1000", nullptr, kAnnuityNeverRepays, kAnnuityTooSmall},
-                        Case{"1093.75", "250000.00", kAnnuityNeverRepays, "  0.00"},
-                        Case{"abc", nullptr, kAnnuityNeverRepays, kAnnuityTooSmall},
-                        Case{"300000", kRepaidText, "  0.00 Jahre", "1434.75"}}) {
+  for (const Case& c :
+       {Case{nullptr, "184425.74", " 24.58 Jahre", "  2.00"}, Case{"2000", "107377.13", " 15.08 Jahre", "  4.35"},
+        Case{"1000", nullptr, kAnnuityNeverRepays, kAnnuityTooSmall},
+        Case{"1093.75", "250000.00", kAnnuityNeverRepays, "  0.00"},
+        Case{"abc", nullptr, kAnnuityNeverRepays, kAnnuityTooSmall},
+        Case{"300000", kRepaidText, "  0.00 Jahre", "1434.75"}}) {
     SCOPED_TRACE(c.annuity ? c.annuity : "opened");
     Session s;
     MemoryForm& w = s.ThroughForm(annuity_ids::kTuning);
@@ -400,8 +401,8 @@ TEST(AnnuityTuning, TheoreticalTermAlwaysEnds) {
   using namespace annuity_tuning_ids;
   for (const Case& c : {
            Case{"10000000", "0", "0.0000000001", kAnnuityNeverRepays, "  0.00"},  // lost in rounding
-           Case{"250000", "0", "1", kRepaymentTooLongText, "  0.00"},              // 250000 months
-           Case{"250000", "5.25", "1093.7500001", nullptr, "  0.00"},            // long, but it ends
+           Case{"250000", "0", "1", kRepaymentTooLongText, "  0.00"},             // 250000 months
+           Case{"250000", "5.25", "1093.7500001", nullptr, "  0.00"},             // long, but it ends
            Case{"0", "5.25", "100", "  0.00 Jahre", kNoVolume},
            Case{"-5000", "5.25", "100", kNoVolume, kNoVolume},
            Case{"1e308", "1e300", "100", kAnnuityNeverRepays, kNotComputable},
@@ -453,7 +454,8 @@ TEST(LoanStatistics, BarsStayInsideTheChart) {
   using namespace annuity_ids;
   for (const Case& c : {
            // Repaid early: the sum of the rates is the longer bar, no residual bar.
-           Case{{{kVolume, "100000"}, {kPayoutRate, "100"}, {kNominalRate, "10"}, {kTerm, "25"}}, {500, 166},
+           Case{{{kVolume, "100000"}, {kPayoutRate, "100"}, {kNominalRate, "10"}, {kTerm, "25"}},
+                {500, 166},
                 kResidualBarInvalid},
            // A volume typed as 0 is computed as 100000 but reaches the window as 0.
            Case{{{kVolume, "0"}}, {500, 500}, kBarsOutOfScale},

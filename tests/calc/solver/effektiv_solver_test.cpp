@@ -49,8 +49,7 @@ class CheckInput : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckInput, SetsBothFlagsIndependently) {
   const CheckCase& c = GetParam();
-  const SolverCheck check =
-      CEffektivSolver::CheckInput(c.outlays.data(), c.returns.data(), c.outlays.size());
+  const SolverCheck check = CEffektivSolver::CheckInput(c.outlays.data(), c.returns.data(), c.outlays.size());
   EXPECT_EQ(check.rowCount, c.outlays.size());
   EXPECT_EQ(check.sumOutlays, c.sumOutlays);
   EXPECT_EQ(check.sumReturns, c.sumReturns);
@@ -66,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"NoRows", {}, {}, 0, 0, true, true},
                       CheckCase{"EqualSums", {1000, 0, 100}, {0, 0, 1100}, 1100, 1100, false, true},
                       // In month order 1e16 + 1 rounds back to 1e16.
-                      CheckCase{
-                          "SumsInMonthOrder", {1e16, 1, -1e16}, {0, 0, 0.5}, 0, 0.5, false, false}),
+                      CheckCase{"SumsInMonthOrder", {1e16, 1, -1e16}, {0, 0, 0.5}, 0, 0.5, false, false}),
     [](const auto& tpi) { return std::string(tpi.param.name); });
 
 TEST(CheckInputNaN, NotANumberSumIsWrong) {
@@ -83,11 +81,8 @@ TEST(CheckInputNaN, NotANumberSumIsWrong) {
 class BothSolvers : public ::testing::TestWithParam<SolverFunction> {};
 
 INSTANTIATE_TEST_SUITE_P(Solvers, BothSolvers,
-                         ::testing::Values(&CEffektivSolver::Solve,
-                                           &CEffektivSolver::SolvePlainScan),
-                         [](const auto& tpi) {
-                           return std::string(tpi.index == 0 ? "Fast" : "PlainScan");
-                         });
+                         ::testing::Values(&CEffektivSolver::Solve, &CEffektivSolver::SolvePlainScan),
+                         [](const auto& tpi) { return std::string(tpi.index == 0 ? "Fast" : "PlainScan"); });
 
 TEST_P(BothSolvers, TenPercentAfter10002Passes) {
   const auto run = RunSolver(GetParam(), Lump(1000, 1100, 12), false);
@@ -213,8 +208,7 @@ TEST_P(NeverCrossing, EndsAtTheLimitAfterYes) {
   EXPECT_EQ(declined.result.passes, 100001);
 }
 
-std::vector<double> At(std::size_t months,
-                       std::initializer_list<std::pair<std::size_t, double>> p) {
+std::vector<double> At(std::size_t months, std::initializer_list<std::pair<std::size_t, double>> p) {
   std::vector<double> v(months, 0.0);
   for (const auto& [month, amount] : p) {
     v[month] = amount;
@@ -222,16 +216,15 @@ std::vector<double> At(std::size_t months,
   return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NeverCrossing,
-    ::testing::Values(
-        // The first payment is a return larger than that month's outlay.
-        NeverCase{"ReturnFirst", At(25, {{0, 1000}, {12, 500}}), At(25, {{0, 1200}, {24, 400}})},
-        NeverCase{"OnlyReturnsAfterOutlay", At(3, {{0, -10}}), At(3, {{1, 5}})},
-        NeverCase{"NoReturnsAtAll", At(3, {{0, -10}, {2, 5}}), At(3, {})},
-        NeverCase{"InfiniteReturn", At(13, {{0, 1000}}), At(13, {{12, kInf}})},
-        NeverCase{"NegativeInfiniteOutlay", At(13, {{0, -kInf}}), At(13, {{12, 5}})}),
-    [](const auto& tpi) { return std::string(tpi.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NeverCrossing,
+                         ::testing::Values(
+                             // The first payment is a return larger than that month's outlay.
+                             NeverCase{"ReturnFirst", At(25, {{0, 1000}, {12, 500}}), At(25, {{0, 1200}, {24, 400}})},
+                             NeverCase{"OnlyReturnsAfterOutlay", At(3, {{0, -10}}), At(3, {{1, 5}})},
+                             NeverCase{"NoReturnsAtAll", At(3, {{0, -10}, {2, 5}}), At(3, {})},
+                             NeverCase{"InfiniteReturn", At(13, {{0, 1000}}), At(13, {{12, kInf}})},
+                             NeverCase{"NegativeInfiniteOutlay", At(13, {{0, -kInf}}), At(13, {{12, 5}})}),
+                         [](const auto& tpi) { return std::string(tpi.param.name); });
 
 // --- progress values -----------------------------------------------------------
 
@@ -240,12 +233,10 @@ TEST(ProgressValue, CutTowardZeroAndKeptFinite) {
     double gap, first;
     int expected;
   };
-  for (const Case& c :
-       {Case{5, 10, 50}, Case{10, 10, 0}, Case{-1, 10, 110}, Case{3.33, 10, 66}, Case{-0.5, 1, 150},
-        Case{0, 0, 100}, Case{3, 0, 100}, Case{NAN, 10, 0}, Case{kInf, kInf, 0},
-        Case{1e300, 1e-300, -1000000000}, Case{-1e300, 1e-300, 1000000000}}) {
-    EXPECT_EQ(CEffektivSolver::ProgressValue(c.gap, c.first), c.expected)
-        << c.gap << " / " << c.first;
+  for (const Case& c : {Case{5, 10, 50}, Case{10, 10, 0}, Case{-1, 10, 110}, Case{3.33, 10, 66}, Case{-0.5, 1, 150},
+                        Case{0, 0, 100}, Case{3, 0, 100}, Case{NAN, 10, 0}, Case{kInf, kInf, 0},
+                        Case{1e300, 1e-300, -1000000000}, Case{-1e300, 1e-300, 1000000000}}) {
+    EXPECT_EQ(CEffektivSolver::ProgressValue(c.gap, c.first), c.expected) << c.gap << " / " << c.first;
   }
 }
 

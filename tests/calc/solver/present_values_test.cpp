@@ -42,9 +42,7 @@ PresentValues LiteralPass(const Stream& s, double r) {
 class Random {
  public:
   explicit Random(std::uint64_t seed) : engine_(seed) {}
-  double Between(double lo, double hi) {
-    return lo + (hi - lo) * static_cast<double>(engine_() >> 11) * 0x1p-53;
-  }
+  double Between(double lo, double hi) { return lo + (hi - lo) * static_cast<double>(engine_() >> 11) * 0x1p-53; }
   std::size_t Below(std::size_t n) { return static_cast<std::size_t>(engine_() % n); }
 
  private:
@@ -117,16 +115,14 @@ TEST(PresentValues, EqualTheLiteralPassBitForBit) {
     const Stream& s = streams[i];
     const CashFlowPresentValues flow(s.outlays.data(), s.returns.data(), s.size());
     for (int trial = 0; trial < 30; ++trial) {
-      const std::int64_t k = trial < 25 ? static_cast<std::int64_t>(rnd.Below(400000))
-                                        : std::int64_t{100000000} * trial;
+      const std::int64_t k =
+          trial < 25 ? static_cast<std::int64_t>(rnd.Below(400000)) : std::int64_t{100000000} * trial;
       const double r = TrialRateGrid::At(k).Rate();
       const PresentValues fast = flow.At(r);
       const PresentValues literal = LiteralPass(s, r);
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(fast.returns),
-                std::bit_cast<std::uint64_t>(literal.returns))
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(fast.returns), std::bit_cast<std::uint64_t>(literal.returns))
           << "stream " << i << " at " << r;
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(fast.outlays),
-                std::bit_cast<std::uint64_t>(literal.outlays))
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(fast.outlays), std::bit_cast<std::uint64_t>(literal.outlays))
           << "stream " << i << " at " << r;
     }
   }
@@ -171,8 +167,7 @@ TEST(PresentValues, BoundsNeverClearAStretchWithACrossing) {
           clearStretches += clear ? 1 : 0;
           if (anyCrossed) {
             ++stretchesWithCrossing;
-            ASSERT_FALSE(clear) << "stream " << i << ", grid points " << start + a << " to "
-                                << start + b;
+            ASSERT_FALSE(clear) << "stream " << i << ", grid points " << start + a << " to " << start + b;
           }
         }
       }

@@ -94,8 +94,7 @@ Stream Mixed(Random& rnd, std::size_t months) {
   }
   const SolverCheck check = s.Check();
   if (!(check.sumOutlays < check.sumReturns)) {
-    s.returns[rnd.Below(months)] +=
-        Cents(check.sumOutlays - check.sumReturns + std::pow(10.0, rnd.Between(-2.0, 4.0)));
+    s.returns[rnd.Below(months)] += Cents(check.sumOutlays - check.sumReturns + std::pow(10.0, rnd.Between(-2.0, 4.0)));
   }
   return s;
 }
@@ -150,8 +149,8 @@ std::vector<Case> GeneratedCases() {
     s.returns[months - 1] = Cents(rnd.Between(100, 3000));
     add("sparse", s, rnd.Chance(0.5), 2.0);
   }
-  for (const double c : {132.25, 132.25 - 1e-13, 132.25 + 1e-13, 132.25 - 1e-9, 132.25 + 1e-9,
-                         132.2499, 132.2501, 132.24, 131.0, 133.0}) {
+  for (const double c : {132.25, 132.25 - 1e-13, 132.25 + 1e-13, 132.25 - 1e-9, 132.25 + 1e-9, 132.2499, 132.2501,
+                         132.24, 131.0, 133.0}) {
     for (const double scale : {1.0, 1e-3, 1e7}) {
       add("quadratic", Quadratic(c, scale), true, 0.6);
     }
@@ -294,12 +293,10 @@ TEST(FastSearch, EqualsThePlainScanOnGeneratedStreams) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE("case " + std::to_string(i) + " (" + c.label + ")");
-    const auto plain =
-        RunSolver(&CEffektivSolver::SolvePlainScan, c.stream, c.goOn, c.limit, c.check);
+    const auto plain = RunSolver(&CEffektivSolver::SolvePlainScan, c.stream, c.goOn, c.limit, c.check);
     const auto fast = RunSolver(&CEffektivSolver::Solve, c.stream, c.goOn, c.limit, c.check);
 
-    EXPECT_EQ(Bits(fast.result.rate), Bits(plain.result.rate))
-        << fast.result.rate << " vs " << plain.result.rate;
+    EXPECT_EQ(Bits(fast.result.rate), Bits(plain.result.rate)) << fast.result.rate << " vs " << plain.result.rate;
     EXPECT_EQ(fast.result.passes, plain.result.passes);
     EXPECT_EQ(fast.result.aborted, plain.result.aborted);
     EXPECT_EQ(fast.result.limitReached, plain.result.limitReached);

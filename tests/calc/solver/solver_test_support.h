@@ -14,14 +14,12 @@ struct Stream {
 
   explicit Stream(std::size_t months = 0) : outlays(months, 0.0), returns(months, 0.0) {}
   std::size_t size() const { return outlays.size(); }
-  SolverCheck Check() const {
-    return CEffektivSolver::CheckInput(outlays.data(), returns.data(), size());
-  }
+  SolverCheck Check() const { return CEffektivSolver::CheckInput(outlays.data(), returns.data(), size()); }
 };
 
-using SolverFunction = SolverResult (*)(const double*, const double*, std::size_t,
-                                        const SolverCheck&, const CEffektivSolver::ProgressHook&,
-                                        const CEffektivSolver::AskContinueHook&, double);
+using SolverFunction = SolverResult (*)(const double*, const double*, std::size_t, const SolverCheck&,
+                                        const CEffektivSolver::ProgressHook&, const CEffektivSolver::AskContinueHook&,
+                                        double);
 
 struct Run {
   SolverResult result;
@@ -29,8 +27,7 @@ struct Run {
   int questions = 0;
 };
 
-inline Run RunSolver(SolverFunction solve, const Stream& stream, bool goOn,
-                     double rateLimit = kRateLimit,
+inline Run RunSolver(SolverFunction solve, const Stream& stream, bool goOn, double rateLimit = kRateLimit,
                      std::optional<SolverCheck> check = std::nullopt) {
   Run run;
   const SolverCheck used = check ? *check : stream.Check();

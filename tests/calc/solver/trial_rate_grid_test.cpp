@@ -17,8 +17,7 @@ struct Sample {
   double rate;
 };
 
-constexpr std::array<double, 10> kTargets = {1e-5, 2e-5, 3.3e-5, 0.1,    0.5,
-                                             1.0,  1.5,  2.0,    4096.0, kRateLimit};
+constexpr std::array<double, 10> kTargets = {1e-5, 2e-5, 3.3e-5, 0.1, 0.5, 1.0, 1.5, 2.0, 4096.0, kRateLimit};
 
 // One walk by plain addition up to the rate limit (a second or two) against
 // the walker: the points around every power of two, a regular sample in

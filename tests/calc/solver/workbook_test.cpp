@@ -26,9 +26,7 @@ using Result = std::variant<CellTable, std::string>;
 const fs::path kDir = FA3_WORKBOOK_FIXTURES;
 const char* const kKinds[] = {".xlsx", ".xls", ".ods"};
 
-std::string Path(const std::string& stem, const std::string& kind) {
-  return (kDir / (stem + kind)).string();
-}
+std::string Path(const std::string& stem, const std::string& kind) { return (kDir / (stem + kind)).string(); }
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -92,9 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FixtureCase{"example", ExampleRows()},
         FixtureCase{"two_rows",
-                    {{"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK"},
-                     {"0", "1000", "0"},
-                     {"1", "0", "500"}}},
+                    {{"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK"}, {"0", "1000", "0"}, {"1", "0", "500"}}},
         // Second sheet named "Jan's Daten", range B3:G9, name spelled FINARO.
         FixtureCase{"layout",
                     {{"Bemerkung", "Zahlung ZURÜCK", "Datum", "Laufende Nummer", "", "Zahlung HIN"},
@@ -115,12 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Workbook, HandmadeOds) {
   // Sheet-local OpenFormula name on the second sheet; repeated rows and
   // columns; an annotation that is not cell text; a huge empty repeat.
-  const Rows expected{
-      {"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK", "a   b\nZeile\t2"},
-      {"7", "2.5", "2.5", "WAHR"},
-      {"7", "2.5", "2.5", "WAHR"},
-      {"7", "2.5", "2.5", "WAHR"},
-      {"45322.5", "1.5", "0.05", ""}};
+  const Rows expected{{"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK", "a   b\nZeile\t2"},
+                      {"7", "2.5", "2.5", "WAHR"},
+                      {"7", "2.5", "2.5", "WAHR"},
+                      {"7", "2.5", "2.5", "WAHR"},
+                      {"45322.5", "1.5", "0.05", ""}};
   EXPECT_EQ(RowsOf(ReadNamedRange(Path("handmade", ".ods"), "finaro")), expected);
 }
 
@@ -151,9 +146,7 @@ TEST_P(NameTest, InEveryFormat) {
   }
 }
 
-const Rows kFirstSheet{{"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK"},
-                       {"0", "1000", "0"},
-                       {"1", "0", "1100"}};
+const Rows kFirstSheet{{"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK"}, {"0", "1000", "0"}, {"1", "0", "1100"}};
 const Rows kSecondSheet{{"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK"}, {"7", "8", "9"}};
 
 std::string Error(const std::string& text) { return "error: " + text; }
@@ -162,17 +155,14 @@ INSTANTIATE_TEST_SUITE_P(
     Names, NameTest,
     ::testing::Values(
         // The workbook-wide "finaro" wins over the one of "Zweite Tabelle".
-        NameCase{"finaro", kFirstSheet}, NameCase{"FiNaRo", kFirstSheet},
-        NameCase{"nurlokal", kSecondSheet}, NameCase{"zelle", {{"1000"}}},
-        NameCase{"spalten", {{"a", "b", "c"}, {"1", "2", "3"}, {"4", "5", "6"}}},
-        NameCase{"konstante",
-                 {{Error("Der Bereichsname \"konstante\" bezeichnet keinen Zellbereich.")}}},
+        NameCase{"finaro", kFirstSheet}, NameCase{"FiNaRo", kFirstSheet}, NameCase{"nurlokal", kSecondSheet},
+        NameCase{"zelle", {{"1000"}}}, NameCase{"spalten", {{"a", "b", "c"}, {"1", "2", "3"}, {"4", "5", "6"}}},
+        NameCase{"konstante", {{Error("Der Bereichsname \"konstante\" bezeichnet keinen Zellbereich.")}}},
         NameCase{"formel", {{Error("Der Bereichsname \"formel\" bezeichnet keinen Zellbereich.")}}},
         NameCase{"mehrere",
                  {{Error("Der Bereichsname \"mehrere\" umfasst mehrere Bereiche; erwartet wird "
                          "ein einziger Zellbereich.")}}},
-        NameCase{"fehlt",
-                 {{Error("Der Bereichsname \"fehlt\" ist in der Arbeitsmappe nicht definiert.")}}}),
+        NameCase{"fehlt", {{Error("Der Bereichsname \"fehlt\" ist in der Arbeitsmappe nicht definiert.")}}}),
     [](const auto& test) { return test.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -180,29 +170,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Workbook, FileThatCannotBeOpened) {
   for (const std::string& path : {(kDir / "gibt-es-nicht.xls").string(), kDir.string()}) {
-    EXPECT_EQ(ErrorOf(ReadNamedRange(path, "finaro")),
-              "Die Datei \"" + path + "\" kann nicht geöffnet werden.");
+    EXPECT_EQ(ErrorOf(ReadNamedRange(path, "finaro")), "Die Datei \"" + path + "\" kann nicht geöffnet werden.");
   }
 }
 
 TEST(Workbook, BytesThatAreNoWorkbook) {
   const std::string kNoWorkbook = "Die Datei ist keine Arbeitsmappe im Format .xls, .xlsx oder .ods.";
-  for (const std::string& bytes :
-       {std::string(), std::string("Laufende Nummer;Zahlung HIN\n0;1000\n"),
-        std::string("<html><table></table></html>"), std::string(4096, '\0')}) {
+  for (const std::string& bytes : {std::string(), std::string("Laufende Nummer;Zahlung HIN\n0;1000\n"),
+                                   std::string("<html><table></table></html>"), std::string(4096, '\0')}) {
     EXPECT_EQ(ErrorOf(ReadNamedRangeFromBytes(bytes, "finaro")), kNoWorkbook);
   }
   // A zip signature and nothing behind it.
-  EXPECT_NE(ErrorOf(ReadNamedRangeFromBytes(std::string("PK\x03\x04", 4), "finaro")),
-            "(no error)");
+  EXPECT_NE(ErrorOf(ReadNamedRangeFromBytes(std::string("PK\x03\x04", 4), "finaro")), "(no error)");
 }
 
 TEST(Workbook, TruncatedFilesGiveAnErrorText) {
   for (const char* kind : kKinds) {
     const std::string whole = ReadFile(Path("example", kind));
     ASSERT_GT(whole.size(), 1000u);
-    for (const std::size_t size : {std::size_t{8}, std::size_t{100}, std::size_t{600},
-                                   whole.size() / 2, whole.size() - 30}) {
+    for (const std::size_t size :
+         {std::size_t{8}, std::size_t{100}, std::size_t{600}, whole.size() / 2, whole.size() - 30}) {
       SCOPED_TRACE(std::string(kind) + " cut to " + std::to_string(size));
       const std::string error = ErrorOf(ReadNamedRangeFromBytes(whole.substr(0, size), "finaro"));
       EXPECT_TRUE(error.starts_with("Die Arbeitsmappe ist beschädigt") ||
@@ -263,15 +250,13 @@ TEST(Workbook, MissingColumnIsNamed) {
   for (const auto& c : cases) {
     const auto result = FindFinaroColumns(CellTable{c.rows}, "finaro");
     ASSERT_TRUE(std::holds_alternative<std::string>(result));
-    EXPECT_EQ(std::get<std::string>(result),
-              "Die Spalte \"" + c.missing + "\" fehlt im Bereich \"finaro\".");
+    EXPECT_EQ(std::get<std::string>(result), "Die Spalte \"" + c.missing + "\" fehlt im Bereich \"finaro\".");
   }
   for (const char* kind : kKinds) {
     const Result table = ReadNamedRange(Path("no_running_number", kind), "finaro");
     ASSERT_TRUE(std::holds_alternative<CellTable>(table)) << ErrorOf(table);
     const auto result = FindFinaroColumns(std::get<CellTable>(table), "finaro");
-    EXPECT_EQ(std::get<std::string>(result),
-              "Die Spalte \"Laufende Nummer\" fehlt im Bereich \"finaro\".");
+    EXPECT_EQ(std::get<std::string>(result), "Die Spalte \"Laufende Nummer\" fehlt im Bereich \"finaro\".");
   }
 }
 
@@ -332,9 +317,8 @@ std::string Describe(const std::variant<workbook::SheetRef, workbook::RefProblem
   if (const auto* problem = std::get_if<workbook::RefProblem>(&parsed))
     return "problem " + std::to_string(static_cast<int>(*problem));
   const auto& ref = std::get<workbook::SheetRef>(parsed);
-  return "[" + ref.sheet + "] " + std::to_string(ref.area.first_row) + "," +
-         std::to_string(ref.area.first_column) + ":" + std::to_string(ref.area.last_row) + "," +
-         std::to_string(ref.area.last_column);
+  return "[" + ref.sheet + "] " + std::to_string(ref.area.first_row) + "," + std::to_string(ref.area.first_column) +
+         ":" + std::to_string(ref.area.last_row) + "," + std::to_string(ref.area.last_column);
 }
 
 TEST(WorkbookText, ExcelReferences) {
@@ -367,8 +351,7 @@ TEST(WorkbookText, ExcelReferences) {
       {"'Daten!A1", not_range},
       {"", not_range},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(Describe(workbook::ParseA1Reference(c.text)), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(Describe(workbook::ParseA1Reference(c.text)), c.expected) << c.text;
 }
 
 TEST(WorkbookText, OpenDocumentReferences) {
@@ -393,16 +376,13 @@ TEST(WorkbookText, OpenDocumentReferences) {
       {"'file:///a.ods'#$Sheet1.A1", not_range},
       {"of:=[$Daten.$A$1:.$D$6", not_range},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(Describe(workbook::ParseOdfReference(c.text)), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(Describe(workbook::ParseOdfReference(c.text)), c.expected) << c.text;
 }
 
 // ---------------------------------------------------------------------------
 // BIFF8 records built by hand: what the fixture tools never write.
 
-std::string Le16(unsigned value) {
-  return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-}
+std::string Le16(unsigned value) { return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)}; }
 std::string Le32(std::uint32_t value) { return Le16(value & 0xFFFF) + Le16(value >> 16); }
 std::string Le64(double value) {
   std::uint64_t bits;
@@ -420,9 +400,8 @@ std::string Wide(const std::u16string& text) {
 std::string Bof(unsigned kind) { return Rec(0x0809, Le16(0x0600) + Le16(kind) + std::string(12, '\0')); }
 std::string Cell(unsigned row, unsigned column) { return Le16(row) + Le16(column) + Le16(15); }
 std::string Name(const std::string& name, unsigned sheet_tab, const std::string& formula) {
-  return Rec(0x0018, Le16(0) + '\0' + static_cast<char>(name.size()) +
-                         Le16(static_cast<unsigned>(formula.size())) + Le16(0) + Le16(sheet_tab) +
-                         std::string(4, '\0') + '\0' + name + formula);
+  return Rec(0x0018, Le16(0) + '\0' + static_cast<char>(name.size()) + Le16(static_cast<unsigned>(formula.size())) +
+                         Le16(0) + Le16(sheet_tab) + std::string(4, '\0') + '\0' + name + formula);
 }
 std::string Area3d(unsigned xti, unsigned r1, unsigned r2, unsigned c1, unsigned c2) {
   return '\x3B' + Le16(xti) + Le16(r1) + Le16(r2) + Le16(c1 | 0xC000) + Le16(c2 | 0xC000);
@@ -431,14 +410,13 @@ std::string Area3d(unsigned xti, unsigned r1, unsigned r2, unsigned c1, unsigned
 // Globals: two sheets, shared strings split over CONTINUE records in every
 // awkward place, names of each token kind; then the first sheet.
 std::string BiffWorkbook(const std::string& extra_globals = "") {
-  const std::string sst =
-      Le32(9) + Le32(5) +
-      // 0: plain
-      Le16(15) + '\0' + "Laufende Nummer" +
-      // 1: rich text with two formatting runs
-      Le16(11) + '\x08' + Le16(2) + "Zahlung HIN" + std::string(8, '\x01') +
-      // 2: extended data; characters switch to 16 bits in the next record
-      Le16(14) + '\x04' + Le32(6) + "Zahlung ";
+  const std::string sst = Le32(9) + Le32(5) +
+                          // 0: plain
+                          Le16(15) + '\0' + "Laufende Nummer" +
+                          // 1: rich text with two formatting runs
+                          Le16(11) + '\x08' + Le16(2) + "Zahlung HIN" + std::string(8, '\x01') +
+                          // 2: extended data; characters switch to 16 bits in the next record
+                          Le16(14) + '\x04' + Le32(6) + "Zahlung ";
   const std::string continue1 = '\x01' + Wide(u"ZURÜCK") + "ab";
   const std::string continue2 = std::string("cdef") +
                                 // 3: header ends the record ...
@@ -446,56 +424,47 @@ std::string BiffWorkbook(const std::string& extra_globals = "") {
   const std::string continue3 = std::string("\0Wert", 5) +
                                 // 4: a surrogate pair
                                 Le16(3) + '\x01' + Wide(u"x\U0001F600");
-  std::string globals = Bof(0x0005) + Rec(0x00FC, sst) + Rec(0x003C, continue1) +
-                        Rec(0x003C, continue2) + Rec(0x003C, continue3) +
-                        Rec(0x01AE, Le16(2) + Le16(0x0401)) +
-                        Rec(0x01AE, Le16(1) + Le16(3) + std::string("\0abc\0\0", 6)) +
-                        Rec(0x0017, Le16(3) + Le16(0) + Le16(0) + Le16(0) + Le16(1) + Le16(0) +
-                                        Le16(0) + Le16(0) + Le16(0xFFFF) + Le16(0xFFFF)) +
-                        Name("finaro", 0, Area3d(0, 0, 3, 0, 3)) +
-                        Name("lokal", 1, '\x25' + Le16(0) + Le16(0) + Le16(0) + Le16(2)) +
-                        Name("global_ohne_blatt", 0, '\x25' + Le16(0) + Le16(0) + Le16(0) + Le16(2)) +
-                        Name("zelle", 0, '\x5A' + Le16(0) + Le16(1) + Le16(1)) +
-                        Name("kaputt", 0, '\x3C' + Le16(0) + Le16(0) + Le16(0)) +
-                        Name("geloescht", 0, Area3d(2, 0, 1, 0, 1)) +
-                        Name("fremd", 0, Area3d(1, 0, 1, 0, 1)) +
-                        Name("mehrere", 0, Area3d(0, 0, 1, 0, 1) + Area3d(0, 5, 6, 0, 1) + '\x10') +
-                        Name("konstante", 0, std::string("\x1E\x2A\x00", 3)) +
-                        Name("gross", 0, Area3d(0, 0, 65535, 0, 255)) + extra_globals;
+  std::string globals =
+      Bof(0x0005) + Rec(0x00FC, sst) + Rec(0x003C, continue1) + Rec(0x003C, continue2) + Rec(0x003C, continue3) +
+      Rec(0x01AE, Le16(2) + Le16(0x0401)) + Rec(0x01AE, Le16(1) + Le16(3) + std::string("\0abc\0\0", 6)) +
+      Rec(0x0017,
+          Le16(3) + Le16(0) + Le16(0) + Le16(0) + Le16(1) + Le16(0) + Le16(0) + Le16(0) + Le16(0xFFFF) + Le16(0xFFFF)) +
+      Name("finaro", 0, Area3d(0, 0, 3, 0, 3)) + Name("lokal", 1, '\x25' + Le16(0) + Le16(0) + Le16(0) + Le16(2)) +
+      Name("global_ohne_blatt", 0, '\x25' + Le16(0) + Le16(0) + Le16(0) + Le16(2)) +
+      Name("zelle", 0, '\x5A' + Le16(0) + Le16(1) + Le16(1)) + Name("kaputt", 0, '\x3C' + Le16(0) + Le16(0) + Le16(0)) +
+      Name("geloescht", 0, Area3d(2, 0, 1, 0, 1)) + Name("fremd", 0, Area3d(1, 0, 1, 0, 1)) +
+      Name("mehrere", 0, Area3d(0, 0, 1, 0, 1) + Area3d(0, 5, 6, 0, 1) + '\x10') +
+      Name("konstante", 0, std::string("\x1E\x2A\x00", 3)) + Name("gross", 0, Area3d(0, 0, 65535, 0, 255)) +
+      extra_globals;
   const auto sheet_entry = [](std::uint32_t offset, const std::string& name) {
     return Rec(0x0085, Le32(offset) + Le16(0) + static_cast<char>(name.size()) + '\0' + name);
   };
   // Offsets are known once the globals' length is.
-  const std::size_t globals_size = globals.size() + sheet_entry(0, "Eins").size() +
-                                   sheet_entry(0, "Zwei").size() + Rec(0x000A, "").size();
+  const std::size_t globals_size =
+      globals.size() + sheet_entry(0, "Eins").size() + sheet_entry(0, "Zwei").size() + Rec(0x000A, "").size();
   std::string sheet =
       Bof(0x0010) + Rec(0x00FD, Cell(0, 0) + Le32(0)) + Rec(0x00FD, Cell(0, 1) + Le32(1)) +
       Rec(0x00FD, Cell(0, 2) + Le32(2)) + Rec(0x00FD, Cell(0, 3) + Le32(3)) +
       // integer RK, integer RK / 100, float RK
-      Rec(0x00BD, Le16(1) + Le16(0) + Le16(15) + Le32((5u << 2) | 2u) + Le16(15) +
-                      Le32((1234u << 2) | 3u) + Le16(15) + Le32(0x3FE00000u) + Le16(2)) +
+      Rec(0x00BD, Le16(1) + Le16(0) + Le16(15) + Le32((5u << 2) | 2u) + Le16(15) + Le32((1234u << 2) | 3u) + Le16(15) +
+                      Le32(0x3FE00000u) + Le16(2)) +
       Rec(0x0203, Cell(1, 3) + Le64(0.1)) +
       // formula with a text result, a shared formula record in between, the
       // text split over a CONTINUE that switches to 16 bits
-      Rec(0x0006, Cell(2, 0) + std::string("\0\0\0\0\0\0", 6) + Le16(0xFFFF) + Le16(0) +
-                      Le32(0) + Le16(0)) +
-      Rec(0x04BC, std::string(10, '\0')) + Rec(0x0207, Le16(8) + '\0' + "Ergeb") +
-      Rec(0x003C, '\x01' + Wide(u"nis")) +
-      Rec(0x0006, Cell(2, 1) + std::string("\x01\0\x01\0\0\0", 6) + Le16(0xFFFF) + Le16(0) +
-                      Le32(0) + Le16(0)) +
-      Rec(0x0006, Cell(2, 2) + std::string("\x02\0\x07\0\0\0", 6) + Le16(0xFFFF) + Le16(0) +
-                      Le32(0) + Le16(0)) +
-      Rec(0x0006, Cell(2, 3) + Le64(1100.5) + Le16(0) + Le32(0) + Le16(0)) +
-      Rec(0x0205, Cell(3, 0) + '\0' + '\0') + Rec(0x0205, Cell(3, 1) + '\x2A' + '\x01') +
-      Rec(0x0204, Cell(3, 2) + Le16(5) + '\0' + "\xC4pfel") + Rec(0x0201, Cell(3, 3)) +
+      Rec(0x0006, Cell(2, 0) + std::string("\0\0\0\0\0\0", 6) + Le16(0xFFFF) + Le16(0) + Le32(0) + Le16(0)) +
+      Rec(0x04BC, std::string(10, '\0')) + Rec(0x0207, Le16(8) + '\0' + "Ergeb") + Rec(0x003C, '\x01' + Wide(u"nis")) +
+      Rec(0x0006, Cell(2, 1) + std::string("\x01\0\x01\0\0\0", 6) + Le16(0xFFFF) + Le16(0) + Le32(0) + Le16(0)) +
+      Rec(0x0006, Cell(2, 2) + std::string("\x02\0\x07\0\0\0", 6) + Le16(0xFFFF) + Le16(0) + Le32(0) + Le16(0)) +
+      Rec(0x0006, Cell(2, 3) + Le64(1100.5) + Le16(0) + Le32(0) + Le16(0)) + Rec(0x0205, Cell(3, 0) + '\0' + '\0') +
+      Rec(0x0205, Cell(3, 1) + '\x2A' + '\x01') + Rec(0x0204, Cell(3, 2) + Le16(5) + '\0' + "\xC4pfel") +
+      Rec(0x0201, Cell(3, 3)) +
       // an embedded chart's own substream: its records are not cells
-      Bof(0x0020) + Rec(0x0203, Cell(3, 3) + Le64(999)) + Rec(0x000A, "") +
-      Rec(0x00FD, Cell(3, 3) + Le32(4)) + Rec(0x0203, Cell(10, 0) + Le64(7)) +
-      Rec(0x0203, Cell(0, 4) + Le64(7)) + Rec(0x000A, "");
+      Bof(0x0020) + Rec(0x0203, Cell(3, 3) + Le64(999)) + Rec(0x000A, "") + Rec(0x00FD, Cell(3, 3) + Le32(4)) +
+      Rec(0x0203, Cell(10, 0) + Le64(7)) + Rec(0x0203, Cell(0, 4) + Le64(7)) + Rec(0x000A, "");
   const std::size_t second_offset = globals_size + sheet.size();
   return globals + sheet_entry(static_cast<std::uint32_t>(globals_size), "Eins") +
-         sheet_entry(static_cast<std::uint32_t>(second_offset), "Zwei") + Rec(0x000A, "") + sheet +
-         Bof(0x0010) + Rec(0x000A, "");
+         sheet_entry(static_cast<std::uint32_t>(second_offset), "Zwei") + Rec(0x000A, "") + sheet + Bof(0x0010) +
+         Rec(0x000A, "");
 }
 
 Result ReadBiff(const std::string& stream, const std::string& name) {
@@ -525,7 +494,8 @@ TEST(WorkbookBiff8, NameTokens) {
       {"kaputt", {{Error("Der Bereichsname \"kaputt\" verweist auf einen gelöschten Zellbereich.")}}},
       {"geloescht", {{Error("Der Bereichsname \"geloescht\" verweist auf einen gelöschten Zellbereich.")}}},
       {"fremd", {{Error("Der Bereichsname \"fremd\" bezeichnet keinen Zellbereich.")}}},
-      {"mehrere", {{Error("Der Bereichsname \"mehrere\" umfasst mehrere Bereiche; erwartet wird ein einziger Zellbereich.")}}},
+      {"mehrere",
+       {{Error("Der Bereichsname \"mehrere\" umfasst mehrere Bereiche; erwartet wird ein einziger Zellbereich.")}}},
       {"konstante", {{Error("Der Bereichsname \"konstante\" bezeichnet keinen Zellbereich.")}}},
       {"fehlt", {{Error("Der Bereichsname \"fehlt\" ist in der Arbeitsmappe nicht definiert.")}}},
   };
@@ -539,13 +509,11 @@ TEST(WorkbookBiff8, RangeTooLargeIsRefused) {
   const std::string corner = Rec(0x0203, Cell(65535, 255) + Le64(1));
   const std::size_t last_eof = stream.rfind(Rec(0x000A, ""), stream.size() - 5);
   stream.insert(last_eof, corner);
-  EXPECT_EQ(ErrorOf(ReadBiff(stream, "gross")),
-            "Der Bereich \"gross\" ist zu groß: mehr als 10000000 Zellen.");
+  EXPECT_EQ(ErrorOf(ReadBiff(stream, "gross")), "Der Bereich \"gross\" ist zu groß: mehr als 10000000 Zellen.");
 }
 
 TEST(WorkbookBiff8, RefusedStreams) {
-  const std::string old_format =
-      "Die Arbeitsmappe hat ein Excel-Format vor Excel 97, das nicht gelesen werden kann.";
+  const std::string old_format = "Die Arbeitsmappe hat ein Excel-Format vor Excel 97, das nicht gelesen werden kann.";
   const struct {
     std::string stream;
     std::string error;
