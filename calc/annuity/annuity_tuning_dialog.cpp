@@ -56,20 +56,6 @@ FormSpec MakeSpec() {
   return s;
 }
 
-std::string TermText(const RepaymentTerm& term) {
-  switch (term.kind) {
-    case RepaymentTerm::Kind::Months:
-      return FormatResult("%6.2f Jahre", static_cast<double>(term.months) / 12);
-    case RepaymentTerm::Kind::Never:
-      return kAnnuityNeverRepays;
-    case RepaymentTerm::Kind::TooLong:
-      return kRepaymentTooLongText;
-    case RepaymentTerm::Kind::Undefined:
-      break;
-  }
-  return kNotComputable;
-}
-
 }  // namespace
 
 const FormSpec& CAnnuityTuningDlg::Table() const { return AnnuityTuningDlgSpec(); }
@@ -85,13 +71,7 @@ void CAnnuityTuningDlg::OnCommand(Form& form, int id) {
 
 void CAnnuityTuningDlg::Restore(Form& form) {
   const StoredLoan loan = ReadStoredLoan(form.Settings());
-  form.SetText(kVolume, loan.volumeText);
-  form.SetText(kPayoutRate, loan.payoutText);
-  form.SetText(kNominalRate, loan.nominalText);
-  form.SetText(kTerm, loan.termText);
-  form.SetText(kRepayment, loan.repaymentText);
-  form.SetText(kRate, loan.rateText);
-  form.SetText(kStoredResidual, loan.residualText);
+  ShowStoredLoan(form, loan);
   form.SetText(kAnnuity, FormatResult("%6.2f", loan.rate));
   Calculate(form);
 }
@@ -129,9 +109,10 @@ void CAnnuityTuningDlg::Calculate(Form& form) {
       form.SetText(kInitialRepayment, FormatResult("%6.2f", repayment));
   }
 
-  form.SetText(kTheoreticalTerm, volume < 0.0
-                                     ? std::string(kNoVolume)
-                                     : TermText(MonthsUntilRepaid(volume, rate, annuity, InterestRule::MonthlyFactor)));
+  form.SetText(kTheoreticalTerm,
+               volume < 0.0 ? std::string(kNoVolume)
+                            : RepaymentTermText(MonthsUntilRepaid(volume, rate, annuity, InterestRule::MonthlyFactor),
+                                                "%6.2f Jahre", kAnnuityNeverRepays));
 }
 
 const FormSpec& AnnuityTuningDlgSpec() {

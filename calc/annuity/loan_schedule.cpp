@@ -9,6 +9,31 @@
 
 namespace fa3 {
 
+void ShowStoredLoan(Form& form, const StoredLoan& loan) {
+  using namespace stored_loan_ids;
+  form.SetText(kVolume, loan.volumeText);
+  form.SetText(kPayoutRate, loan.payoutText);
+  form.SetText(kNominalRate, loan.nominalText);
+  form.SetText(kTerm, loan.termText);
+  form.SetText(kRepayment, loan.repaymentText);
+  form.SetText(kRate, loan.rateText);
+  form.SetText(kResidual, loan.residualText);
+}
+
+std::string RepaymentTermText(const RepaymentTerm& term, const char* yearsFormat, const char* neverText) {
+  switch (term.kind) {
+    case RepaymentTerm::Kind::Months:
+      return FormatResult(yearsFormat, static_cast<double>(term.months) / 12);
+    case RepaymentTerm::Kind::Never:
+      return neverText;
+    case RepaymentTerm::Kind::TooLong:
+      return kRepaymentTooLongText;
+    case RepaymentTerm::Kind::Undefined:
+      break;
+  }
+  return kNotComputable;
+}
+
 StoredLoan ReadStoredLoan(const SettingsStore& store) {
   StoredLoan s;
   const auto text = [&](const char* key) { return store.ReadText(kAnnuitySection, key); };

@@ -24,6 +24,18 @@ struct StoredLoan {
 };
 StoredLoan ReadStoredLoan(const SettingsStore& store);
 
+// The windows that show the stored loan show it in the same seven fields.
+namespace stored_loan_ids {
+inline constexpr int kVolume = 1039;
+inline constexpr int kPayoutRate = 1040;
+inline constexpr int kNominalRate = 1041;
+inline constexpr int kTerm = 1042;
+inline constexpr int kRepayment = 1018;
+inline constexpr int kRate = 1020;
+inline constexpr int kResidual = 1021;
+}  // namespace stored_loan_ids
+void ShowStoredLoan(Form& form, const StoredLoan& loan);
+
 // Months followed for a stored term: none below one year, and no more than
 // the engine follows (a term the form let through unchecked can be huge).
 int32_t FollowedMonths(int32_t term);
@@ -74,6 +86,8 @@ struct RepaymentTerm {
 inline constexpr int32_t kLongestRepaymentYears = 1000;
 inline constexpr int64_t kLongestRepaymentMonths = int64_t{12} * kLongestRepaymentYears;
 RepaymentTerm MonthsUntilRepaid(double volume, double nominalRate, double annuity, InterestRule rule);
+// The term in years with `yearsFormat`, or the text for a loan that is never repaid.
+std::string RepaymentTermText(const RepaymentTerm& term, const char* yearsFormat, const char* neverText);
 
 // Texts shared by the windows.
 inline constexpr const char* kNotComputable = "nicht berechenbar";

@@ -99,20 +99,6 @@ void PaintChart(Canvas& canvas, const StoredLoan& loan) {
   canvas.Text(10, 110, "Restschuld zum Ende der Laufzeit");
 }
 
-std::string TermText(const RepaymentTerm& term) {
-  switch (term.kind) {
-    case RepaymentTerm::Kind::Months:
-      return FormatResult("ca. %6.4f", static_cast<double>(term.months) / 12);
-    case RepaymentTerm::Kind::Never:
-      return kRateNeverRepays;
-    case RepaymentTerm::Kind::TooLong:
-      return kRepaymentTooLongText;
-    case RepaymentTerm::Kind::Undefined:
-      break;
-  }
-  return kNotComputable;
-}
-
 }  // namespace
 
 const FormSpec& CLoanStatisticsDlg::Table() const { return LoanStatisticsDlgSpec(); }
@@ -125,7 +111,8 @@ void CLoanStatisticsDlg::OnOpen(Form& form) {
   form.SetText(kRepaidVolume, AmountText("%6.2f", repaid));
   form.SetText(kRatio, repaid == 0.0 ? std::string(kRatioUndefined) : AmountText("%6.2f", sum / repaid));
   form.SetText(kTheoreticalTerm,
-               TermText(MonthsUntilRepaid(loan.volume, loan.nominalRate, loan.rate, InterestRule::Direct)));
+               RepaymentTermText(MonthsUntilRepaid(loan.volume, loan.nominalRate, loan.rate, InterestRule::Direct),
+                                 "ca. %6.4f", kRateNeverRepays));
   form.SetText(kMessageLine, MakeChart(loan).message);
   // Each paint reads the stored figures again.
   SettingsStore& store = form.Settings();

@@ -92,13 +92,7 @@ const FormSpec& CSpecialRepaymentDlg::Table() const { return SpecialRepaymentDlg
 
 void CSpecialRepaymentDlg::OnOpen(Form& form) {
   const StoredLoan loan = ReadStoredLoan(form.Settings());
-  form.SetText(kVolume, loan.volumeText);
-  form.SetText(kPayoutRate, loan.payoutText);
-  form.SetText(kNominalRate, loan.nominalText);
-  form.SetText(kTerm, loan.termText);
-  form.SetText(kRepayment, loan.repaymentText);
-  form.SetText(kRate, loan.rateText);
-  form.SetText(kResidualWithout, loan.residualText);
+  ShowStoredLoan(form, loan);
   for (const int id : kYears) form.SetText(id, "0");
   // Only the years of the term can be edited; other terms leave all open.
   if (loan.term >= 1 && loan.term <= 24)
