@@ -215,20 +215,11 @@ CellTable ReadOds(std::string_view file, const std::string& name) {
   ParseXml(*content, names);
   const NameEntry* entry = PickName(names.names, name);
   if (entry == nullptr) throw Failure(NameMissingText(name));
-  const auto parsed = ParseOdfReference(names.definitions[entry->payload]);
-  if (const auto* problem = std::get_if<RefProblem>(&parsed)) throw Failure(RefProblemText(*problem, name));
-  const SheetRef& ref = std::get<SheetRef>(parsed);
-  std::optional<std::size_t> sheet;
-  if (ref.sheet.empty()) {
-    if (entry->scope < 0) throw Failure(RefProblemText(RefProblem::kNotRange, name));
-    sheet = static_cast<std::size_t>(entry->scope);
-  } else {
-    sheet = FindSheet(names.sheets, ref.sheet);
-  }
-  if (!sheet || *sheet >= names.sheets.size()) throw Failure(RefProblemText(RefProblem::kSheetMissing, name));
+  const NamedArea area =
+      ResolveNamedArea(*entry, ParseOdfReference(names.definitions[entry->payload]), names.sheets, name);
 
-  RangeCollector cells(ref.area, name);
-  CellsHandler handler(*sheet, cells);
+  RangeCollector cells(area.ref.area, name);
+  CellsHandler handler(area.sheet, cells);
   ParseXml(*content, handler);
   return cells.Take();
 }

@@ -455,4 +455,20 @@ std::variant<SheetRef, RefProblem> ParseOdfReference(std::string_view text) {
   return RefProblem::kNotRange;
 }
 
+NamedArea ResolveNamedArea(const NameEntry& entry, const std::variant<SheetRef, RefProblem>& parsed,
+                           const std::vector<std::string>& sheets, std::string_view name) {
+  if (const auto* problem = std::get_if<RefProblem>(&parsed)) throw Failure(RefProblemText(*problem, name));
+  NamedArea area{std::get<SheetRef>(parsed), 0};
+  std::optional<std::size_t> sheet;
+  if (area.ref.sheet.empty()) {
+    if (entry.scope < 0) throw Failure(RefProblemText(RefProblem::kNotRange, name));
+    sheet = static_cast<std::size_t>(entry.scope);
+  } else {
+    sheet = FindSheet(sheets, area.ref.sheet);
+  }
+  if (!sheet || *sheet >= sheets.size()) throw Failure(RefProblemText(RefProblem::kSheetMissing, name));
+  area.sheet = *sheet;
+  return area;
+}
+
 }  // namespace fa3::workbook

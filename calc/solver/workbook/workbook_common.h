@@ -108,6 +108,16 @@ std::variant<SheetRef, RefProblem> ParseOdfReference(std::string_view text);
 
 // The German text for a name that is no single area.
 std::string RefProblemText(RefProblem problem, std::string_view name);
+
+// The area a defined name denotes and the index of its sheet among `sheets`;
+// a reference without a sheet belongs to the sheet the name is scoped to.
+// Throws Failure for a name that is no area of an existing sheet.
+struct NamedArea {
+  SheetRef ref;
+  std::size_t sheet = 0;
+};
+NamedArea ResolveNamedArea(const NameEntry& entry, const std::variant<SheetRef, RefProblem>& parsed,
+                           const std::vector<std::string>& sheets, std::string_view name);
 std::string NameMissingText(std::string_view name);
 
 // Finds `sheet` among `sheets` (exact name first, then without regard to case).

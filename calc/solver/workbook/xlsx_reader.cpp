@@ -313,21 +313,14 @@ CellTable ReadXlsx(std::string_view file, const std::string& name) {
 
   const NameEntry* entry = PickName(workbook.names, name);
   if (entry == nullptr) throw Failure(NameMissingText(name));
-  const auto parsed = ParseA1Reference(workbook.formulas[entry->payload]);
-  if (const auto* problem = std::get_if<RefProblem>(&parsed)) throw Failure(RefProblemText(*problem, name));
-  const SheetRef& ref = std::get<SheetRef>(parsed);
-  std::optional<std::size_t> sheet;
-  if (ref.sheet.empty()) {
-    if (entry->scope < 0) throw Failure(RefProblemText(RefProblem::kNotRange, name));
-    sheet = static_cast<std::size_t>(entry->scope);
-  } else {
-    std::vector<std::string> sheet_names;
-    for (const SheetInfo& info : workbook.sheets) sheet_names.push_back(info.name);
-    sheet = FindSheet(sheet_names, ref.sheet);
-  }
-  if (!sheet || *sheet >= workbook.sheets.size()) throw Failure(RefProblemText(RefProblem::kSheetMissing, name));
+  std::vector<std::string> sheet_names;
+  for (const SheetInfo& info : workbook.sheets) sheet_names.push_back(info.name);
+  const NamedArea area =
+      ResolveNamedArea(*entry, ParseA1Reference(workbook.formulas[entry->payload]), sheet_names, name);
+  const std::size_t sheet = area.sheet;
+  const SheetRef& ref = area.ref;
 
-  const auto sheet_rel = rels.find(workbook.sheets[*sheet].relationship);
+  const auto sheet_rel = rels.find(workbook.sheets[sheet].relationship);
   if (sheet_rel == rels.end()) ThrowDamaged("Tabellenblatt ohne Teil im Paket");
 
   std::vector<std::string> strings;
