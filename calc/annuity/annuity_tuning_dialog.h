@@ -1,11 +1,13 @@
 #pragma once
 #include <memory>
 
+#include "calc/annuity/stored_loan_ids.h"
 #include "common/form.h"
 
 namespace fa3 {
 
 namespace annuity_tuning_ids {
+using namespace stored_loan_ids;      // the stored loan's seven fields
 inline constexpr int kCalculate = 1;  // "Rechnen": the default button, the window stays open
 inline constexpr int kCancel = 2;
 inline constexpr int kRestore = 1000;
@@ -13,13 +15,6 @@ inline constexpr int kAnnuity = 1004;
 inline constexpr int kResidual = 1010;
 inline constexpr int kTheoreticalTerm = 1011;
 inline constexpr int kInitialRepayment = 1012;
-inline constexpr int kRepayment = 1018;
-inline constexpr int kRate = 1020;
-inline constexpr int kStoredResidual = 1021;
-inline constexpr int kVolume = 1039;
-inline constexpr int kPayoutRate = 1040;
-inline constexpr int kNominalRate = 1041;
-inline constexpr int kTerm = 1042;
 inline constexpr int kIntro1 = -1;
 inline constexpr int kIntro2 = -2;
 inline constexpr int kIntro3 = -3;

@@ -17,7 +17,7 @@ void ShowStoredLoan(Form& form, const StoredLoan& loan) {
   form.SetText(kTerm, loan.termText);
   form.SetText(kRepayment, loan.repaymentText);
   form.SetText(kRate, loan.rateText);
-  form.SetText(kResidual, loan.residualText);
+  form.SetText(kStoredResidual, loan.residualText);
 }
 
 std::string RepaymentTermText(const RepaymentTerm& term, const char* yearsFormat, const char* neverText) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/settings_store.h"
+#include "calc/annuity/stored_loan_ids.h"
 #include "common/form.h"
 
 namespace fa3 {
@@ -24,16 +25,6 @@ struct StoredLoan {
 };
 StoredLoan ReadStoredLoan(const SettingsStore& store);
 
-// The windows that show the stored loan show it in the same seven fields.
-namespace stored_loan_ids {
-inline constexpr int kVolume = 1039;
-inline constexpr int kPayoutRate = 1040;
-inline constexpr int kNominalRate = 1041;
-inline constexpr int kTerm = 1042;
-inline constexpr int kRepayment = 1018;
-inline constexpr int kRate = 1020;
-inline constexpr int kResidual = 1021;
-}  // namespace stored_loan_ids
 void ShowStoredLoan(Form& form, const StoredLoan& loan);
 
 // Months followed for a stored term: none below one year, and no more than

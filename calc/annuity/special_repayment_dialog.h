@@ -3,20 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "calc/annuity/stored_loan_ids.h"
 #include "common/form.h"
 
 namespace fa3 {
 
 namespace special_repayment_ids {
+using namespace stored_loan_ids;  // the stored loan's seven fields
 inline constexpr int kEnd = 1;
 inline constexpr int kCalculate = 1000;
-inline constexpr int kVolume = 1039;
-inline constexpr int kPayoutRate = 1040;
-inline constexpr int kNominalRate = 1041;
-inline constexpr int kTerm = 1042;
-inline constexpr int kRepayment = 1018;
-inline constexpr int kRate = 1020;
-inline constexpr int kResidualWithout = 1021;
+inline constexpr int kResidualWithout = stored_loan_ids::kStoredResidual;
 inline constexpr int kPrint = 1022;
 inline constexpr int kExport = 1024;
 inline constexpr int kResult = 1050;
