@@ -97,7 +97,10 @@ class SolverForm : public FormLogic {
   static void ChooseFile(Form& form) {
     FileChoice choice;
     choice.initialName = "*.xls";
-    choice.filter = "FinaroEZ Vorlage *.xls (*.xls);;FinaroEZ Vorlage *.xlsx (*.xlsx);;FinaroEZ Vorlage *.ods (*.ods)";
+    // The template's own name first, then every workbook kind the reader takes.
+    choice.filter =
+        "FinaroEZ Vorlage *.xls (*.xls *.xlsx *.ods);;Excel 97-2003 (*.xls);;Excel (*.xlsx);;"
+        "OpenDocument Tabelle (*.ods)";
     form.SetText(kPath, form.ChooseFile(choice).value_or(choice.initialName));
   }
 

@@ -43,6 +43,8 @@ struct CheckCase {
   double sumReturns;
   bool tooFewRows;
   bool sumsWrong;
+  // Keeps test listings short: the name, not the bytes.
+  friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CheckInput : public ::testing::TestWithParam<CheckCase> {};
@@ -181,6 +183,7 @@ struct NeverCase {
   const char* name;
   std::vector<double> outlays;
   std::vector<double> returns;
+  friend void PrintTo(const NeverCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NeverCrossing : public ::testing::TestWithParam<NeverCase> {};

@@ -74,6 +74,7 @@ Rows LongStringRows() {
 struct FixtureCase {
   std::string stem;
   Rows expected;
+  friend void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.stem; }
 };
 
 class FixtureTest : public ::testing::TestWithParam<FixtureCase> {};
@@ -135,6 +136,7 @@ TEST(Workbook, HandmadeXlsx) {
 struct NameCase {
   std::string name;
   Rows expected;  // or one cell "error: ..."
+  friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NameTest : public ::testing::TestWithParam<NameCase> {};
