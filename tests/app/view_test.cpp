@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -17,6 +19,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -155,6 +158,64 @@ TEST_F(Desktop, AnnuityCalculatorCalculatesSavesAndReopens) {
   ASSERT_FALSE(LoadDocumentFile(path.toStdString(), stored));
   EXPECT_EQ(stored.Text("m_strNotes"), "Angebot Bank A");
   EXPECT_EQ(stored.Text("m_strVolume"), "250000");
+}
+
+// Each button of the loan opens its window modally over the real form, with the stored figures.
+TEST_F(Desktop, EveryLoanWindowOpensFromTheRealForm) {
+  struct Window {
+    int button;
+    const char* title;
+    int field;  // a control of the window and its text, or a grid and its row count
+    const char* text;
+  };
+  const Window windows[] = {
+      {1020, "Zahlungsverlauf Annuitäten- Hypothekendarlehen", 1003, "122"},
+      {1022, "Statistik", 1004, "181250.00"},
+      {1023, "Sondertilgungen berücksichtigen", 1021, "184426.27"},
+      {1030, "Vorgegebene Annuität", 1010, "184425.74"},
+  };
+  CMainFrame* frame = nullptr;
+  {
+    ModalWatcher startUp;  // the first-start dialog
+    frame = Start().MainFrame();
+  }
+  CChildFrame* child = frame->OpenNew(*FindByKey("annuity"));
+  ASSERT_NE(child, nullptr);
+  for (const auto& w : windows) {
+    QString seen;
+    ModalWatcher watcher([&](QWidget* modal) {
+      if (auto* view = modal->findChild<FormView*>()) {
+        const ControlSpec* c = view->Table().Find(w.field);
+        auto* grid = qobject_cast<QTableWidget*>(view->Control(w.field));
+        seen = c && c->kind == ControlKind::Grid && grid ? QString::number(grid->rowCount())
+                                                         : QString::fromStdString(view->Text(w.field));
+      }
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    });
+    QTest::mouseClick(qobject_cast<QPushButton*>(Control(child, w.button)), Qt::LeftButton);
+    EXPECT_EQ(watcher.titles.value(0).toStdString(), w.title) << w.button;
+    EXPECT_EQ(seen.toStdString(), w.text) << w.button;
+    EXPECT_EQ(Field(child, 1011).toStdString(), "1510.42");  // the button calculated first
+  }
+}
+
+// The solver's analysis in its window: log list, progress bar and log file.
+TEST_F(Desktop, TheSolverAnalysesAWorkbookInItsWindow) {
+  ModalWatcher watcher;
+  CMainFrame& frame = *Start().MainFrame();
+  CChildFrame* child = frame.OpenNew(*FindByKey("solver"));
+  ASSERT_NE(child, nullptr);
+  child->View().SetText(1004, FA3_SOURCE_DIR "/tests/fixtures/workbooks/example.xlsx");
+  QTest::mouseClick(qobject_cast<QPushButton*>(Control(child, 1000)), Qt::LeftButton);
+  const auto log = child->View().Entries(1109);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "Effektivzins:\t\t\t\t\t\t\t10.00 % (p.a.)");
+  auto* list = qobject_cast<QAbstractItemView*>(Control(child, 1109));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->model()->rowCount(), static_cast<int>(log.size()));
+  EXPECT_TRUE(QFileInfo::exists(QStringLiteral("analyse.txt")));
+  EXPECT_FALSE(child->isWindowModified());
+  EXPECT_EQ(watcher.texts.size(), 0);  // no message box on the way
 }
 
 TEST_F(Desktop, EveryHelpMenuBeginsWithTheTipsItemOnce) {
