@@ -29,25 +29,34 @@ def main():
         if base.endswith(".py"):
             continue
         shutil.copyfile(path, os.path.join(out, "file", base))
-        if base.endswith(".xls"):
-            with olefile.OleFileIO(path) as ole:
-                data = ole.openstream("Workbook").read()
-            with open(os.path.join(out, "biff8", base), "wb") as f:
-                f.write(data)
-        elif base.endswith(".xlsx"):
-            with zipfile.ZipFile(path) as z:
-                names = z.namelist()
-                workbook = next((n for n in names if n.endswith("workbook.xml") or n.endswith("main.xml")), None)
-                sheet = next((n for n in sorted(names) if "sheet" in n and n.endswith(".xml") and "rels" not in n), None)
-                strings = next((n for n in names if "tring" in n), None)
-                parts = [z.read(n) if n else b"" for n in (workbook, sheet, strings)]
-            with open(os.path.join(out, "xlsx_parts", base), "wb") as f:
-                f.write(b"\n====\n".join(parts))
-        elif base.endswith(".ods"):
-            with zipfile.ZipFile(path) as z:
-                data = z.read("content.xml")
-            with open(os.path.join(out, "ods_content", base), "wb") as f:
-                f.write(data)
+        try:
+            extract_parts(path, base, out)
+        except (zipfile.BadZipFile, KeyError, OSError, EOFError):
+            # Damaged fixtures (the regression inputs) seed the whole-file
+            # harness only.
+            pass
+
+
+def extract_parts(path, base, out):
+    if base.endswith(".xls"):
+        with olefile.OleFileIO(path) as ole:
+            data = ole.openstream("Workbook").read()
+        with open(os.path.join(out, "biff8", base), "wb") as f:
+            f.write(data)
+    elif base.endswith(".xlsx"):
+        with zipfile.ZipFile(path) as z:
+            names = z.namelist()
+            workbook = next((n for n in names if n.endswith("workbook.xml") or n.endswith("main.xml")), None)
+            sheet = next((n for n in sorted(names) if "sheet" in n and n.endswith(".xml") and "rels" not in n), None)
+            strings = next((n for n in names if "tring" in n), None)
+            parts = [z.read(n) if n else b"" for n in (workbook, sheet, strings)]
+        with open(os.path.join(out, "xlsx_parts", base), "wb") as f:
+            f.write(b"\n====\n".join(parts))
+    elif base.endswith(".ods"):
+        with zipfile.ZipFile(path) as z:
+            data = z.read("content.xml")
+        with open(os.path.join(out, "ods_content", base), "wb") as f:
+            f.write(data)
 
 
 if __name__ == "__main__":

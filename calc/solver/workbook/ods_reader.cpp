@@ -96,7 +96,7 @@ class CellsHandler : public orcus::sax_handler {
   }
 
   void characters(std::string_view text, bool) {
-    if (in_cell_ && in_paragraph_ && annotation_ == 0) text_ += text;
+    if (in_cell_ && in_paragraph_ && annotation_ == 0) AppendText(text, 1);
   }
 
  private:
@@ -113,17 +113,25 @@ class CellsHandler : public orcus::sax_handler {
     } else if (!in_cell_ || annotation_ > 0) {
       return;
     } else if (e.ns == "text" && name == "p") {
-      if (paragraphs_++ > 0) text_ += '\n';
+      if (paragraphs_++ > 0) AppendText("\n", 1);
       in_paragraph_ = true;
     } else if (in_paragraph_ && e.ns == "text") {
       if (name == "s") {
-        text_.append(ParseCount(attributes_.Get("c", "text"), 1, 1000), ' ');
+        AppendText(" ", ParseCount(attributes_.Get("c", "text"), 1, 1000));
       } else if (name == "tab") {
-        text_ += '\t';
+        AppendText("\t", 1);
       } else if (name == "line-break") {
-        text_ += '\n';
+        AppendText("\n", 1);
       }
     }
+  }
+
+  // Only the text of a cell that meets the range is kept, and only up to
+  // the length a cell may have: "<text:s text:c='1000'/>" multiplies.
+  void AppendText(std::string_view piece, std::uint64_t times) {
+    if (!wanted_) return;
+    if (piece.size() * times > kMaxCellTextBytes - text_.size()) ThrowCellTextTooLong(cells_.range_name());
+    for (std::uint64_t i = 0; i < times; ++i) text_ += piece;
   }
 
   void StartCell() {
@@ -133,6 +141,9 @@ class CellsHandler : public orcus::sax_handler {
     text_.clear();
     column_repeat_ = ParseCount(attributes_.Get("number-columns-repeated", "table"), 1, kHuge);
     if (column_repeat_ == 0) column_repeat_ = 1;
+    const Area& area = cells_.area();
+    wanted_ = column_ + column_repeat_ > area.first_column && column_ <= area.last_column &&
+              row_ + row_repeat_ > area.first_row && row_ <= area.last_row;
     const std::string* type = attributes_.Get("value-type", "office");
     value_.reset();
     if (type == nullptr) return;
@@ -166,7 +177,7 @@ class CellsHandler : public orcus::sax_handler {
     if (text.empty()) return;
     const std::uint64_t from = first > area.first_column ? first : area.first_column;
     const std::uint64_t to = end - 1 < area.last_column ? end - 1 : area.last_column;
-    for (std::uint64_t c = from; c <= to; ++c) row_cells_.emplace_back(c, text);
+    row_cells_.push_back({from, to, std::move(text)});
   }
 
   void EndRow() {
@@ -178,7 +189,8 @@ class CellsHandler : public orcus::sax_handler {
     const std::uint64_t from = first > area.first_row ? first : area.first_row;
     const std::uint64_t to = end - 1 < area.last_row ? end - 1 : area.last_row;
     for (std::uint64_t r = from; r <= to; ++r)
-      for (const auto& [column, text] : row_cells_) cells_.Set(r, column, text);
+      for (const Span& span : row_cells_)
+        for (std::uint64_t c = span.from; c <= span.to; ++c) cells_.Set(r, c, span.text);
     row_cells_.clear();
   }
 
@@ -194,9 +206,17 @@ class CellsHandler : public orcus::sax_handler {
   std::uint64_t row_repeat_ = 1;
   std::uint64_t column_ = 0;
   std::uint64_t column_repeat_ = 1;
-  std::vector<std::pair<std::uint64_t, std::string>> row_cells_;
+  // Cells of the current row inside the range's columns; a repeated cell is
+  // kept once, so that the memory follows the file, not its repeat counts.
+  struct Span {
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+    std::string text;
+  };
+  std::vector<Span> row_cells_;
 
   bool in_cell_ = false;
+  bool wanted_ = false;  // the cell meets the range
   bool in_paragraph_ = false;
   int annotation_ = 0;
   int paragraphs_ = 0;

@@ -29,11 +29,24 @@ void RangeCollector::Set(std::uint64_t row, std::uint64_t column, std::string te
     throw Failure("Der Bereich \"" + range_name_ + "\" ist zu groß: mehr als " + std::to_string(kMaxRangeCells) +
                   " Zellen.");
   }
+  if (text.size() > kMaxCellTextBytes) ThrowCellTextTooLong(range_name_);
+  const std::size_t old_size = r < rows_.size() && c < rows_[r].size() ? rows_[r][c].size() : 0;
+  const std::size_t text_bytes = text_bytes_ - old_size + text.size();
+  if (text_bytes > kMaxRangeTextBytes) {
+    throw Failure("Der Bereich \"" + range_name_ + "\" ist zu groß: mehr als " +
+                  std::to_string(kMaxRangeTextBytes >> 20) + " MB Text.");
+  }
   if (r >= rows_.size()) rows_.resize(r + 1);
   std::vector<std::string>& cells = rows_[r];
   if (c >= cells.size()) cells.resize(c + 1);
   cells[c] = std::move(text);
   width_ = width;
+  text_bytes_ = text_bytes;
+}
+
+void ThrowCellTextTooLong(std::string_view range_name) {
+  throw Failure("Eine Zelle im Bereich \"" + std::string(range_name) + "\" enthält mehr als " +
+                std::to_string(kMaxCellTextBytes >> 20) + " MB Text.");
 }
 
 CellTable RangeCollector::Take() {
@@ -42,6 +55,7 @@ CellTable RangeCollector::Take() {
   table.rows = std::move(rows_);
   rows_.clear();
   width_ = 0;
+  text_bytes_ = 0;
   return table;
 }
 

@@ -38,6 +38,12 @@ struct Area {
   std::uint32_t last_column = 0;
 };
 
+// The table's texts may hold at most this many bytes together: one long text
+// repeated over many cells must not exhaust the memory.
+inline constexpr std::size_t kMaxRangeTextBytes = std::size_t{256} << 20;
+// A single cell's text may hold at most this many bytes.
+inline constexpr std::size_t kMaxCellTextBytes = std::size_t{16} << 20;
+
 // Gathers the cells of one area into a CellTable as they are read, in any
 // order; later cells overwrite earlier ones.
 class RangeCollector {
@@ -49,6 +55,7 @@ class RangeCollector {
            column <= area_.last_column;
   }
   const Area& area() const { return area_; }
+  const std::string& range_name() const { return range_name_; }
 
   // Empty texts are not stored; they neither extend the table nor overwrite.
   void Set(std::uint64_t row, std::uint64_t column, std::string text);
@@ -60,7 +67,11 @@ class RangeCollector {
   std::string range_name_;
   std::vector<std::vector<std::string>> rows_;
   std::size_t width_ = 0;
+  std::size_t text_bytes_ = 0;
 };
+
+// The error for a cell text longer than kMaxCellTextBytes.
+[[noreturn]] void ThrowCellTextTooLong(std::string_view range_name);
 
 // Cell values as texts.
 std::string FormatNumber(double value);

@@ -559,7 +559,27 @@ struct GObjectDeleter {
 template <typename T>
 using GPtr = std::unique_ptr<T, GObjectDeleter>;
 
+// libgsf 1.14 builds the root entry's left and right siblings without a
+// parent and never frees them.  The root may have no siblings, so such a
+// directory is refused before libgsf sees it.  The root is the first entry of
+// the directory's first sector, named in the header; a header libgsf cannot
+// use is left to libgsf to refuse.
+void CheckRootEntry(std::string_view file) {
+  constexpr std::size_t kHeaderSize = 512;
+  constexpr std::uint32_t kNoStream = 0xFFFFFFFFu;
+  if (file.size() < kHeaderSize) return;
+  const Payload header(file.substr(0, kHeaderSize));
+  const std::uint16_t shift = header.U16(0x1E);
+  if (shift < 7 || shift > 20) return;
+  const std::uint64_t at = (std::uint64_t{header.U32(0x30)} + 1) << shift;
+  if (at > file.size() || file.size() - at < 128) return;
+  const Payload root(file.substr(static_cast<std::size_t>(at), 128));
+  if (root.U32(0x44) != kNoStream || root.U32(0x48) != kNoStream)
+    ThrowDamaged("Verzeichnis der Verbunddatei fehlerhaft");
+}
+
 std::string WorkbookStream(std::string_view file) {
+  CheckRootEntry(file);
   static std::once_flag init;
   std::call_once(init, [] { gsf_init(); });
   GPtr<GsfInput> input(

@@ -323,6 +323,8 @@ CellTable ReadXlsx(std::string_view file, const std::string& name) {
   const auto sheet_rel = rels.find(workbook.sheets[sheet].relationship);
   if (sheet_rel == rels.end()) ThrowDamaged("Tabellenblatt ohne Teil im Paket");
 
+  // A workbook has one shared strings part; further relationships to it (or
+  // to others) would only have the same large part parsed again and again.
   std::vector<std::string> strings;
   for (const auto& [id, rel] : rels) {
     if (!EndsWith(rel.type, "/sharedStrings")) continue;
@@ -331,6 +333,7 @@ CellTable ReadXlsx(std::string_view file, const std::string& name) {
       ParseXml(*xml, handler);
       strings = std::move(handler.strings);
     }
+    break;
   }
 
   auto sheet_xml = zip.Read(sheet_rel->second.target);

@@ -223,6 +223,25 @@ TEST(Workbook, FuzzRegressionSeeds) {
   }
 }
 
+// Seeds whose fault shows only under a sanitizer or as exhausted memory
+// (a leak in libgsf, one text copied into gigabytes of cells): each must be
+// refused with its own error text.
+TEST(Workbook, FuzzRegressionSeedsGiveTheirError) {
+  const struct {
+    const char* file;
+    const char* error;
+  } cases[] = {
+      {"xls-root-entry-with-sibling.xls", "Die Arbeitsmappe ist beschädigt: Verzeichnis der Verbunddatei fehlerhaft."},
+      {"ods-long-text-repeated.ods", "Der Bereich \"finaro\" ist zu groß: mehr als 256 MB Text."},
+      {"xlsx-shared-string-repeated.xlsx", "Der Bereich \"finaro\" ist zu groß: mehr als 256 MB Text."},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = ReadFile(kDir / "fuzz" / c.file);
+    ASSERT_FALSE(bytes.empty()) << c.file;
+    EXPECT_EQ(ErrorOf(ReadNamedRangeFromBytes(bytes, "finaro")), c.error) << c.file;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Column lookup.
 
