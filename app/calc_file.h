@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "app/document.h"
-#include "common/form_spec.h"
+#include "common/form_table.h"
 
 namespace fa3 {
 

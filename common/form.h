@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/canvas.h"
-#include "common/form_spec.h"
+#include "common/form_table.h"
 
 namespace fa3 {
 

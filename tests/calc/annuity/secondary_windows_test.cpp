@@ -15,10 +15,10 @@
 #include "app/memory_form.h"
 #include "calc/annuity/annuity_form.h"
 #include "calc/annuity/annuity_tuning_dialog.h"
+#include "calc/annuity/extra_repayments_dialog.h"
 #include "calc/annuity/loan_schedule.h"
 #include "calc/annuity/loan_statistics_dialog.h"
 #include "calc/annuity/payment_schedule_dialog.h"
-#include "calc/annuity/special_repayment_dialog.h"
 #include "common/atomic_file.h"
 #include "common/product.h"
 

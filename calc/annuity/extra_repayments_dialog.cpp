@@ -1,4 +1,4 @@
-#include "calc/annuity/special_repayment_dialog.h"
+#include "calc/annuity/extra_repayments_dialog.h"
 
 #include <filesystem>
 
