@@ -37,9 +37,9 @@ case "$mode" in
     ctest --test-dir build --output-on-failure -j"$(nproc)"
     ;;
   run)
-    if [ -x build/app/fa3 ]; then
+    if [ -x build/desktop/fa3 ]; then
       [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
-      exec build/app/fa3 "${@:2}"
+      exec build/desktop/fa3 "${@:2}"
     fi
     exec build/tools/fa3calc run annuity press:1000
     ;;

@@ -15,7 +15,7 @@
 #include "app/calc_file.h"
 #include "app/catalogue.h"
 #include "app/memory_form.h"
-#include "app/settings_qt.h"
+#include "desktop/settings_qt.h"
 #include "app/settings_store.h"
 #include "app/shell_keys.h"
 #include "tools/headless_output.h"

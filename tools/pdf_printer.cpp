@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include "common/painter_canvas.h"
+#include "desktop/painter_canvas.h"
 
 namespace fa3 {
 

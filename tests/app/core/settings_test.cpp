@@ -4,7 +4,7 @@
 
 #include "app/form_rules.h"
 #include "app/memory_form.h"
-#include "app/settings_qt.h"
+#include "desktop/settings_qt.h"
 #include "app/shell_keys.h"
 
 namespace fa3 {

@@ -1,4 +1,4 @@
-#include "app/settings_qt.h"
+#include "desktop/settings_qt.h"
 
 #include <QSettings>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "common/painter_canvas.h"
+#include "desktop/painter_canvas.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
 // The main window: menus, toolbar, status bar and the application's commands.
-#include "app/main_window.h"
+#include "desktop/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,10 +30,10 @@
 #include <QVBoxLayout>
 
 #include "app/calc_file.h"
-#include "app/child_window.h"
+#include "desktop/child_window.h"
 #include "app/currency_dialog.h"
 #include "app/page_dialogs.h"
-#include "app/qt_form_view.h"
+#include "desktop/qt_form_view.h"
 #include "app/settings_store.h"
 #include "app/tips_dialog.h"
 #include "common/product.h"

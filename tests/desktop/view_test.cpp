@@ -26,12 +26,12 @@
 
 #include <functional>
 
-#include "app/app_window.h"
+#include "desktop/app_window.h"
 #include "app/calc_file.h"
 #include "app/catalogue.h"
-#include "app/child_window.h"
-#include "app/main_window.h"
-#include "app/qt_form_view.h"
+#include "desktop/child_window.h"
+#include "desktop/main_window.h"
+#include "desktop/qt_form_view.h"
 #include "app/settings_store.h"
 #include "app/shell_keys.h"
 #include "common/canvas.h"

@@ -1,5 +1,5 @@
 // Start-up of the desktop program.
-#include "app/app_window.h"
+#include "desktop/app_window.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,11 +7,11 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 
-#include "app/child_window.h"
-#include "app/main_window.h"
+#include "desktop/child_window.h"
+#include "desktop/main_window.h"
 #include "app/page_dialogs.h"
-#include "app/qt_form_view.h"
-#include "app/settings_qt.h"
+#include "desktop/qt_form_view.h"
+#include "desktop/settings_qt.h"
 #include "app/shell_keys.h"
 #include "common/form.h"
 #include "common/product.h"

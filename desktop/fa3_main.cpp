@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "app/app_window.h"
+#include "desktop/app_window.h"
 #include "common/product.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,5 @@
 // The Qt window of a form: widgets from the form's controls, placed by dialog units.
-#include "app/qt_form_view.h"
+#include "desktop/qt_form_view.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -33,7 +33,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/painter_canvas.h"
+#include "desktop/painter_canvas.h"
 #include "common/product.h"
 
 namespace fa3 {

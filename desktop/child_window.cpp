@@ -1,5 +1,5 @@
 // The child frame of a calculator: the form in a scroll area, saving and closing.
-#include "app/child_window.h"
+#include "desktop/child_window.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -9,7 +9,7 @@
 #include <QScrollArea>
 
 #include "app/calc_file.h"
-#include "app/qt_form_view.h"
+#include "desktop/qt_form_view.h"
 #include "common/product.h"
 
 namespace fa3 {
