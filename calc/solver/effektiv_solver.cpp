@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "calc/solver/present_values.h"
-#include "calc/solver/trial_rate_grid.h"
+#include "common/trial_rate_grid.h"
 
 namespace fa3 {
 

@@ -2,5 +2,4 @@
 target_sources(fa3core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/effektiv_solver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reference_scan.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/present_values.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/trial_rate_grid.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/present_values.cpp)

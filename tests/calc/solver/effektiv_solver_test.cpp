@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "calc/solver/trial_rate_grid.h"
+#include "common/trial_rate_grid.h"
 #include "tests/calc/solver/solver_test_support.h"
 
 namespace fa3 {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "calc/solver/effektiv_solver.h"
-#include "calc/solver/trial_rate_grid.h"
+#include "common/trial_rate_grid.h"
 #include "tests/calc/solver/solver_test_support.h"
 
 namespace fa3 {

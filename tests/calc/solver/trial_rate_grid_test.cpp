@@ -1,4 +1,4 @@
-#include "calc/solver/trial_rate_grid.h"
+#include "common/trial_rate_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +79,44 @@ TEST(TrialRateGrid, QuestionComesAfterPass100001) {
   grid.AdvanceUntilAtLeast(kQuestionRate);
   EXPECT_EQ(grid.Index(), 100001);
   EXPECT_LT(TrialRateGrid::At(100000).Rate(), 1.0);
+}
+
+// Other searches walk grids with other starts and steps, some of them below
+// zero at first: jumps must still land where repeated addition does.
+TEST(TrialRateGrid, OtherStartsAndStepsAgreeWithRepeatedAddition) {
+  struct Grid {
+    double start, step;
+    std::int64_t length;
+  };
+  const Grid grids[] = {{0.0, 0.000001, 3'000'000},
+                        {-0.5, 0.0001, 200'000},
+                        {0.01, 0.00005, 400'000},
+                        {-1.0, 0.1, 1'000},
+                        {0.0, 0.001, 2'000'000}};
+  for (const Grid& g : grids) {
+    double r = g.start;
+    TrialRateGrid grid(g.start, g.step);
+    std::int64_t piece = 1;
+    for (std::int64_t k = 0; k < g.length; ++k) {
+      if (grid.Index() == k) {
+        ASSERT_EQ(grid.Rate(), r) << "start " << g.start << " step " << g.step << " index " << k;
+        grid.Advance(piece);
+        piece = piece * 7 % 10007 + 1;
+      }
+      r += g.step;
+    }
+    TrialRateGrid toTarget(g.start, g.step);
+    const double target = g.start + 0.75 * g.step * static_cast<double>(g.length);
+    toTarget.AdvanceUntilAtLeast(target);
+    double s = g.start;
+    std::int64_t n = 0;
+    while (s < target) {
+      s += g.step;
+      ++n;
+    }
+    EXPECT_EQ(toTarget.Index(), n) << "start " << g.start << " step " << g.step;
+    EXPECT_EQ(toTarget.Rate(), s) << "start " << g.start << " step " << g.step;
+  }
 }
 
 }  // namespace

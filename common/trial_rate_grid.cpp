@@ -1,28 +1,26 @@
-#include "calc/solver/trial_rate_grid.h"
+#include "common/trial_rate_grid.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "calc/solver/effektiv_solver.h"
-
 namespace fa3 {
 
 void TrialRateGrid::Step() {
-  rate_ += kRateStep;
+  rate_ += step_;
   ++index_;
 }
 
 bool TrialRateGrid::FixedIncrement(double& d, std::int64_t& room) const {
-  if (!(rate_ >= 2.0 * kRateStep)) {
+  if (!(step_ > 0.0 && rate_ >= 2.0 * step_)) {
     return false;
   }
   const int e = std::ilogb(rate_);
   const double u = std::ldexp(1.0, e - 52);  // spacing of doubles in this binade
   const double top = std::ldexp(1.0, e + 1);
-  if (std::fmod(kRateStep, u) == 0.5 * u) {
+  if (std::fmod(step_, u) == 0.5 * u) {
     return false;  // ties: rounding depends on r
   }
-  d = (rate_ + kRateStep) - rate_;  // exact: both are multiples of u
+  d = (rate_ + step_) - rate_;  // exact: both are multiples of u
   if (!(d > 0.0)) {
     return false;
   }
@@ -74,8 +72,10 @@ void TrialRateGrid::AdvanceUntilAtLeast(double target) {
   }
 }
 
-TrialRateGrid TrialRateGrid::At(std::int64_t index) {
-  TrialRateGrid grid;
+TrialRateGrid TrialRateGrid::At(std::int64_t index) { return At(index, 0.0, kDefaultGridStep); }
+
+TrialRateGrid TrialRateGrid::At(std::int64_t index, double start, double step) {
+  TrialRateGrid grid(start, step);
   grid.Advance(index);
   return grid;
 }
