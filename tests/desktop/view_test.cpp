@@ -1,100 +1,8 @@
 // The desktop program's real windows on the offscreen platform.
-#include <gtest/gtest.h>
-
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QComboBox>
-#include <QDialog>
-#include <QDir>
-#include <QFileInfo>
-#include <QLineEdit>
-#include <QMdiArea>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QMimeData>
-#include <QPdfWriter>
-#include <QPlainTextEdit>
-#include <QPrinter>
-#include <QPushButton>
-#include <QSettings>
-#include <QTableWidget>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-
-#include <functional>
-
-#include "desktop/app_window.h"
-#include "app/calc_file.h"
-#include "app/catalogue.h"
-#include "desktop/child_window.h"
-#include "desktop/main_window.h"
-#include "desktop/qt_form_view.h"
-#include "app/settings_store.h"
-#include "app/shell_keys.h"
-#include "common/canvas.h"
+#include "tests/desktop/view_test_support.h"
 
 namespace fa3 {
 namespace {
-
-// Answers every modal window that appears: records its title and lets `act` handle it
-// (by default it is closed as if from its title bar).
-class ModalWatcher {
- public:
-  explicit ModalWatcher(std::function<void(QWidget*)> act = {}) : act_(std::move(act)) {
-    timer_.setInterval(20);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || modal == last_) return;
-      last_ = modal;
-      titles << modal->windowTitle();
-      if (auto* box = qobject_cast<QMessageBox*>(modal)) texts << box->text();
-      if (act_)
-        act_(modal);
-      else if (auto* dialog = qobject_cast<QDialog*>(modal))
-        dialog->reject();
-    });
-    timer_.start();
-  }
-  QStringList titles, texts;
-
- private:
-  std::function<void(QWidget*)> act_;
-  QTimer timer_;
-  QPointer<QWidget> last_;
-};
-
-// A fresh per-user store and working directory for each test.
-class Desktop : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(home_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home_.filePath(QStringLiteral("config")));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home_.filePath(QStringLiteral("config")));
-    oldDir_ = QDir::currentPath();
-    QDir(home_.path()).mkpath(QStringLiteral("first"));
-    QDir(home_.path()).mkpath(QStringLiteral("other"));
-    QDir::setCurrent(home_.filePath(QStringLiteral("first")));
-  }
-  void TearDown() override {
-    app_.reset();
-    QDir::setCurrent(oldDir_);
-  }
-  CFa3App& Start(const QStringList& args = {}, bool* ok = nullptr) {
-    app_ = std::make_unique<CFa3App>();
-    const bool started = app_->InitInstance(args);
-    if (ok) *ok = started;
-    return *app_;
-  }
-  static QString Field(CChildFrame* child, int id) { return QString::fromStdString(child->View().Text(id)); }
-  static QWidget* Control(CChildFrame* child, int id) { return child->View().Control(id); }
-
-  QTemporaryDir home_;
-  QString oldDir_;
-  std::unique_ptr<CFa3App> app_;
-};
 
 TEST_F(Desktop, AnnuityCalculatorCalculatesSavesAndReopens) {
   ModalWatcher watcher;
@@ -371,11 +279,3 @@ TEST_F(Desktop, AHelpPageMissingBelowTheProgramFolderComesFromTheProgram) {
 
 }  // namespace
 }  // namespace fa3
-
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
