@@ -120,8 +120,9 @@ std::optional<std::string> SaveDocumentFile(const std::string& path, const CalcD
 }
 
 std::optional<std::string> LoadDocumentFile(const std::string& path, CalcDocument& doc) {
-  const auto bytes = ReadWholeFile(path);
-  if (!bytes) return "Die Datei \"" + path + "\" kann nicht geöffnet werden.";
+  std::string reason;
+  const auto bytes = ReadWholeFile(path, &reason);
+  if (!bytes) return "Die Datei \"" + path + "\" kann nicht geöffnet werden: " + reason;
   if (auto err = DecodeDocument(*bytes, doc)) return "\"" + path + "\": " + *err;
   return std::nullopt;
 }

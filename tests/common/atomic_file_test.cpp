@@ -1,0 +1,180 @@
+#include "common/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace fa3 {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+void Put(const fs::path& p, const std::string& text, mode_t mode) {
+  std::ofstream(p, std::ios::binary) << text;
+  chmod(p.c_str(), mode);
+}
+
+mode_t Mode(const fs::path& p) {
+  struct stat st {};
+  stat(p.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+mode_t CurrentUmask() {
+  const mode_t m = umask(022);
+  umask(m);
+  return m;
+}
+
+class AtomicFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("fa3_atomic_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "sub");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Read(const fs::path& p) { return ReadWholeFile(p.string()).value_or("<unreadable>"); }
+  fs::path dir_;
+};
+
+// Each case builds its fixture, names the path that is saved, and says where the
+// new bytes must land and which mode that file must have afterwards.
+struct SaveCase {
+  const char* what;
+  std::function<void(const fs::path&)> setUp;
+  const char* saved;
+  const char* lands;
+  mode_t mode;  // 0: the new-file default (0666 without the umask)
+};
+
+TEST_F(AtomicFile, SavesLandInTheUsersFileWithItsPermissions) {
+  const SaveCase cases[] = {
+      {"new file", [](const fs::path&) {}, "neu.anu", "neu.anu", 0},
+      {"private file stays private", [](const fs::path& d) { Put(d / "p.anu", "alt", 0600); }, "p.anu", "p.anu", 0600},
+      {"group-readable file", [](const fs::path& d) { Put(d / "g.anu", "alt", 0640); }, "g.anu", "g.anu", 0640},
+      {"link to a private file",
+       [](const fs::path& d) {
+         Put(d / "real.anu", "alt", 0600);
+         fs::create_symlink("real.anu", d / "link.anu");
+       },
+       "link.anu", "real.anu", 0600},
+      {"relative link into a subfolder, chained",
+       [](const fs::path& d) {
+         Put(d / "sub" / "real.anu", "alt", 0644);
+         fs::create_symlink("sub/real.anu", d / "mid.anu");
+         fs::create_symlink("mid.anu", d / "link.anu");
+       },
+       "link.anu", "sub/real.anu", 0644},
+      {"absolute link",
+       [](const fs::path& d) {
+         Put(d / "sub" / "a.anu", "alt", 0600);
+         fs::create_symlink(d / "sub" / "a.anu", d / "abs.anu");
+       },
+       "abs.anu", "sub/a.anu", 0600},
+      {"dangling link creates its target",
+       [](const fs::path& d) { fs::create_symlink("sub/spaeter.anu", d / "link.anu"); }, "link.anu", "sub/spaeter.anu",
+       0},
+      {"hard link keeps both names",
+       [](const fs::path& d) {
+         Put(d / "eins.anu", "alt", 0600);
+         fs::create_hard_link(d / "eins.anu", d / "zwei.anu");
+       },
+       "eins.anu", "zwei.anu", 0600},
+  };
+  const mode_t fresh = 0666 & ~CurrentUmask();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "sub");
+    c.setUp(dir_);
+    const bool wasLink = fs::is_symlink(dir_ / c.saved);
+    ASSERT_EQ(WriteFileAtomically((dir_ / c.saved).string(), "neu"), std::nullopt);
+    EXPECT_EQ(Read(dir_ / c.lands), "neu");
+    EXPECT_EQ(Read(dir_ / c.saved), "neu");
+    EXPECT_EQ(fs::is_symlink(dir_ / c.saved), wasLink);
+    EXPECT_EQ(Mode(dir_ / c.lands), c.mode ? c.mode : fresh);
+  }
+  // Nothing temporary is left behind, and the process's umask is what it was.
+  for (const auto& e : fs::recursive_directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  EXPECT_EQ(0666 & ~CurrentUmask(), fresh);
+}
+
+TEST_F(AtomicFile, FailuresNameTheFileAndLeaveEverythingAsItWas) {
+  Put(dir_ / "sub" / "x.anu", "alt", 0644);
+  const std::pair<std::string, const char*> cases[] = {
+      {(dir_ / "sub").string(), "Ordner"},
+      {(dir_ / "fehlt" / "x.anu").string(), "existiert nicht"},
+      {(dir_ / "sub" / "x.anu" / "y.anu").string(), "kein Ordner"},
+      {"/dev/full", "voll"},
+  };
+  for (const auto& [path, reason] : cases) {
+    const auto err = WriteFileAtomically(path, "neu");
+    ASSERT_TRUE(err) << path;
+    EXPECT_NE(err->find("\"" + path + "\""), std::string::npos) << *err;
+    EXPECT_NE(err->find(reason), std::string::npos) << *err;
+  }
+  EXPECT_EQ(Read(dir_ / "sub" / "x.anu"), "alt");
+  EXPECT_EQ(fs::directory_iterator(dir_ / "sub")->path().filename(), "x.anu");
+
+  std::string reason;
+  EXPECT_FALSE(ReadWholeFile(dir_.string(), &reason));
+  EXPECT_NE(reason.find("Ordner"), std::string::npos);
+}
+
+// Runs `body` as an unprivileged user in a child process (the tests may run as root,
+// who may write anything); the child's exit status is the result.
+int AsUnprivileged(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(90);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST_F(AtomicFile, WriteProtectedFileIsRefusedUnchanged) {
+  // A folder the unprivileged user may write, holding a file nobody may write.
+  chmod(dir_.c_str(), 0777);
+  const fs::path file = dir_ / "schreibgeschuetzt.anu";
+  Put(file, "alt", 0444);
+  if (geteuid() == 0) ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+  const int result = AsUnprivileged([&] {
+    const auto err = WriteFileAtomically(file.string(), "neu");
+    if (!err) return 1;
+    return err->find("schreibgeschützt") != std::string::npos ? 0 : 2;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Read(file), "alt");
+  EXPECT_EQ(Mode(file), 0444u);
+}
+
+TEST_F(AtomicFile, RootKeepsTheOwnerOfAnotherUsersFile) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "only root may give a file to another user";
+  }
+  const fs::path file = dir_ / "fremd.anu";
+  Put(file, "alt", 0640);
+  ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(WriteFileAtomically(file.string(), "neu"), std::nullopt);
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kNobody);
+  EXPECT_EQ(st.st_gid, kNobody);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Read(file), "neu");
+}
+
+}  // namespace
+}  // namespace fa3
