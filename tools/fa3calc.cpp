@@ -1,6 +1,7 @@
 // fa3calc: runs the calculator forms without a window.
 #include <QGuiApplication>
 
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -15,9 +16,9 @@
 #include "app/calc_file.h"
 #include "app/catalogue.h"
 #include "app/memory_form.h"
-#include "desktop/settings_qt.h"
 #include "app/settings_store.h"
 #include "app/shell_keys.h"
+#include "desktop/settings_qt.h"
 #include "tools/headless_output.h"
 #include "tools/pdf_printer.h"
 
@@ -47,9 +48,11 @@ struct Options {
 };
 
 int ParseNumber(const std::string& s, const std::string& what) {
-  if (s.empty() || s.find_first_not_of("-0123456789") != std::string::npos || s.size() > 10)
-    throw UsageError("keine Zahl in " + what + ": " + s);
-  return std::stoi(s);
+  int value = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+    throw UsageError("keine ganze Zahl in " + what + ": \"" + s + "\"");
+  return value;
 }
 
 Options Parse(int argc, char** argv) {
