@@ -212,5 +212,9 @@ int main(int argc, char** argv) {
   } catch (const UsageError& e) {
     std::cerr << "fa3calc: " << e.what() << "\n" << kUsage;
     return 2;
+  } catch (const std::exception& e) {
+    // Whatever else goes wrong is reported, never an abort.
+    std::cerr << "fa3calc: " << e.what() << "\n";
+    return 1;
   }
 }

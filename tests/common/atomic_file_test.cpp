@@ -149,7 +149,9 @@ TEST_F(AtomicFile, WriteProtectedFileIsRefusedUnchanged) {
   chmod(dir_.c_str(), 0777);
   const fs::path file = dir_ / "schreibgeschuetzt.anu";
   Put(file, "alt", 0444);
-  if (geteuid() == 0) ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+  }
   const int result = AsUnprivileged([&] {
     const auto err = WriteFileAtomically(file.string(), "neu");
     if (!err) return 1;

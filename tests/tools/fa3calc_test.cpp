@@ -14,20 +14,24 @@ namespace fs = std::filesystem;
 
 struct Result {
   int status;
-  std::string out;
+  std::string out, err;
 };
 
 // Runs fa3calc in `dir` with the given arguments (already shell-quoted).
 Result Fa3calc(const std::string& args, const fs::path& dir = fs::temp_directory_path(),
                const std::string& env = "LC_ALL=C LANG=C") {
-  const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" FA3CALC_PATH "' " + args + " 2>/dev/null";
+  const fs::path errFile = fs::temp_directory_path() / ("fa3calc_stderr_" + std::to_string(::getpid()));
+  const std::string cmd =
+      "cd '" + dir.string() + "' && " + env + " '" FA3CALC_PATH "' " + args + " 2>'" + errFile.string() + "'";
   FILE* pipe = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
   const int raw = pclose(pipe);
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+  std::string err = fa3::ReadWholeFile(errFile.string()).value_or("");
+  fs::remove(errFile);
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out, err};
 }
 
 class Fa3calcTest : public ::testing::Test {
@@ -150,21 +154,31 @@ TEST_F(Fa3calcTest, PdfOutputIsWritten) {
   EXPECT_EQ(pdf->substr(0, 5), "%PDF-");
 }
 
-TEST_F(Fa3calcTest, BrokenFileIsNotOpened) {
+TEST_F(Fa3calcTest, FileThatCannotBeOpenedExitsWithOne) {
   std::ofstream(dir_ / "kaputt.anu", std::ios::binary) << std::string(
       "\x05"
       "ab",
       3);
-  const Result bad = Fa3calc("run annuity --open kaputt.anu", dir_);
-  EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.out, "");
+  fs::create_directories(dir_ / "ordner.anu");
+  const std::pair<const char*, const char*> cases[] = {
+      {"kaputt.anu", "unvollständig"}, {"ordner.anu", "Ordner"}, {".", "Ordner"}, {"fehlt.anu", "existiert nicht"}};
+  for (const auto& [file, reason] : cases) {
+    const Result bad = Fa3calc(std::string("run annuity --open ") + file, dir_);
+    EXPECT_EQ(bad.status, 1) << file;
+    EXPECT_EQ(bad.out, "") << file;
+    EXPECT_NE(bad.err.find(reason), std::string::npos) << file << ": " << bad.err;
+  }
 }
 
 TEST_F(Fa3calcTest, UnknownFormControlOrStepExitsWithTwo) {
   for (const char* args :
        {"run nosuch", "run annuity press:4711", "run annuity 9999=1", "run annuity 1011=1", "run annuity bogus",
-        "run annuity --page 10", "run annuity --answer vielleicht", "frobnicate"})
-    EXPECT_EQ(Fa3calc(args, dir_).status, 2) << args;
+        "run annuity --page 10", "run annuity --answer vielleicht", "frobnicate", "run annuity press:9999999999",
+        "run annuity press:-", "run annuity press:", "run annuity 1004#", "run annuity --page 5x99999999999"}) {
+    const Result r = Fa3calc(args, dir_);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.err.find("fa3calc"), std::string::npos) << args;
+  }
 }
 
 }  // namespace
