@@ -42,4 +42,12 @@ void CopyNotes(Form& form, CalcDocument& doc) {
   doc.SetModified(true);
 }
 
+void ShowNotes(Form& form, const CalcDocument& doc) {
+  for (const auto& m : doc.Members()) {
+    if (m.name != "m_strNotes" || !form.Table().Find(kNotesField)) continue;
+    // Only a real change: setting the text moves the caret.
+    if (form.Text(kNotesField) != doc.Text(m.name)) form.SetText(kNotesField, doc.Text(m.name));
+  }
+}
+
 }  // namespace fa3

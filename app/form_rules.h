@@ -46,4 +46,7 @@ void StoreCalculation(Form& form, CalcDocument& doc, SettingsStore& store, const
 // An edit of the notes field goes straight into the document.
 void CopyNotes(Form& form, CalcDocument& doc);
 
+// Another window on the same document shows the notes typed in one.
+void ShowNotes(Form& form, const CalcDocument& doc);
+
 }  // namespace fa3

@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QScrollArea>
 
 #include "app/calc_file.h"
-#include "desktop/qt_form_view.h"
+#include "app/form_rules.h"
 #include "common/product.h"
+#include "desktop/qt_form_view.h"
 
 namespace fa3 {
 
@@ -29,14 +31,38 @@ CChildFrame::CChildFrame(const CatalogueEntry& entry, std::shared_ptr<CalcDocume
   scroll->setFrameShape(QFrame::NoFrame);
   setWidget(scroll);
   resize(view_->BaseSize() + QSize(24, 40));
-  connect(view_, &FormView::documentTouched, this, &CChildFrame::Refresh);
+  connect(view_, &FormView::documentTouched, this, &CChildFrame::DocumentTouched);
   connect(view_, &FormView::endRequested, this, &CChildFrame::close, Qt::QueuedConnection);
   Refresh();
+}
+
+QList<CChildFrame*> CChildFrame::WindowsOfDocument() const {
+  QList<CChildFrame*> out;
+  if (QMdiArea* area = mdiArea()) {
+    for (QMdiSubWindow* w : area->subWindowList(QMdiArea::CreationOrder))
+      if (auto* c = qobject_cast<CChildFrame*>(w); c && !c->closed_ && c->doc_ == doc_) out << c;
+  } else if (!closed_) {
+    out << const_cast<CChildFrame*>(this);
+  }
+  return out;
+}
+
+void CChildFrame::NumberWindowsOfDocument() {
+  const QList<CChildFrame*> windows = WindowsOfDocument();
+  for (qsizetype k = 0; k < windows.size(); ++k)
+    windows[k]->SetViewNumber(windows.size() > 1 ? static_cast<int>(k) + 1 : 0);
 }
 
 void CChildFrame::SetViewNumber(int n) {
   viewNumber_ = n;
   Refresh();
+}
+
+void CChildFrame::DocumentTouched() {
+  for (CChildFrame* c : WindowsOfDocument()) {
+    if (c != this) ShowNotes(c->View(), *doc_);
+    c->Refresh();
+  }
 }
 
 void CChildFrame::Refresh() {
@@ -82,24 +108,38 @@ bool CChildFrame::SaveAs(const QString& chosenPath) {
   return WriteTo(path);
 }
 
+bool CChildFrame::MaySave() {
+  if (!doc_->IsModified()) return true;
+  QMessageBox box(QMessageBox::Question, QString::fromUtf8(product::kAppName),
+                  QStringLiteral("Die Änderungen in „%1“ wurden nicht gespeichert.\n\nMöchten Sie sie jetzt speichern?")
+                      .arg(docTitle_),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+  box.setDefaultButton(QMessageBox::Yes);
+  GermanButtons(box);
+  const int answer = box.exec();
+  // Closing the question is cancelling it.
+  if (answer == QMessageBox::Yes) return Save();
+  return answer == QMessageBox::No;
+}
+
+void CChildFrame::CloseWithoutAsking() {
+  asks_ = false;
+  close();
+}
+
 void CChildFrame::closeEvent(QCloseEvent* event) {
-  // Only the last window of a document asks.
-  if (doc_->IsModified() && doc_.use_count() == 1) {
-    QMessageBox box(
-        QMessageBox::Question, QString::fromUtf8(product::kAppName),
-        QStringLiteral("Die Änderungen in „%1“ wurden nicht gespeichert.\n\nMöchten Sie sie jetzt speichern?")
-            .arg(docTitle_),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    box.setDefaultButton(QMessageBox::Yes);
-    GermanButtons(box);
-    const int answer = box.exec();
-    // Closing the question is cancelling it.
-    if ((answer != QMessageBox::Yes && answer != QMessageBox::No) || (answer == QMessageBox::Yes && !Save())) {
-      event->ignore();
-      return;
-    }
+  // Only the last open window of a document asks. A closed window lingers until
+  // it is deleted, so the document's owners are no measure of that.
+  QList<CChildFrame*> others = WindowsOfDocument();
+  others.removeAll(this);
+  if (asks_ && others.isEmpty() && !MaySave()) {
+    event->ignore();
+    return;
   }
   QMdiSubWindow::closeEvent(event);
+  if (!event->isAccepted()) return;
+  closed_ = true;
+  if (!others.isEmpty()) others.front()->NumberWindowsOfDocument();
 }
 
 }  // namespace fa3

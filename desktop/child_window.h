@@ -25,7 +25,16 @@ class CChildFrame : public QMdiSubWindow {
   std::shared_ptr<CalcDocument> SharedDoc() const { return doc_; }
   QString Path() const { return path_; }
   QString DocTitle() const { return docTitle_; }
-  void SetViewNumber(int n);
+  // The open windows on this window's document, in the order they were opened.
+  QList<CChildFrame*> WindowsOfDocument() const;
+  // Numbers the titles ("kredit.anu:2") while a document has more than one window.
+  void NumberWindowsOfDocument();
+
+  // Asks whether a modified document is to be saved; false when the user cancels
+  // or the save fails.
+  bool MaySave();
+  // Closes the window when the question was already asked.
+  void CloseWithoutAsking();
 
   // Writes the document; false when it was not saved (refused, cancelled or failed).
   bool Save();
@@ -42,11 +51,16 @@ class CChildFrame : public QMdiSubWindow {
 
  private:
   bool WriteTo(const QString& path);
+  // After a change through any window: every window shows it.
+  void DocumentTouched();
+  void SetViewNumber(int n);
   const CatalogueEntry& entry_;
   std::shared_ptr<CalcDocument> doc_;
   FormView* view_;
   QString docTitle_, path_;
   int viewNumber_ = 0;
+  bool closed_ = false;  // closed, though not yet deleted
+  bool asks_ = true;
 };
 
 }  // namespace fa3

@@ -30,13 +30,13 @@
 #include <QVBoxLayout>
 
 #include "app/calc_file.h"
-#include "desktop/child_window.h"
 #include "app/currency_dialog.h"
 #include "app/page_dialogs.h"
-#include "desktop/qt_form_view.h"
 #include "app/settings_store.h"
 #include "app/tips_dialog.h"
 #include "common/product.h"
+#include "desktop/child_window.h"
+#include "desktop/qt_form_view.h"
 
 namespace fa3 {
 namespace {
@@ -273,9 +273,7 @@ void CMainFrame::BuildMenus() {
                if (!c) return;
                auto* twin = Attach(new CChildFrame(c->Entry(), c->SharedDoc(), store_, c->DocTitle(), c->Path()));
                twin->View().Open();
-               int n = 0;
-               for (CChildFrame* other : Children())
-                 if (other->SharedDoc() == c->SharedDoc()) other->SetViewNumber(++n);
+               twin->NumberWindowsOfDocument();
              });
     dispatch(Add(window, 57650, U("Über&lappend"), U("Ordnet die Fenster überlappend an")),
              [this] { area_->cascadeSubWindows(); });
@@ -509,11 +507,18 @@ void CMainFrame::UpdateTitle() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  for (CChildFrame* c : Children())
-    if (!c->close()) {
+  // Every modified document asks once, before any window closes: cancelling keeps them all.
+  QList<CalcDocument*> asked;
+  for (CChildFrame* c : Children()) {
+    if (asked.contains(&c->Doc())) continue;
+    asked << &c->Doc();
+    area_->setActiveSubWindow(c);
+    if (!c->MaySave()) {
       event->ignore();
       return;
     }
+  }
+  for (CChildFrame* c : Children()) c->CloseWithoutAsking();
   QMainWindow::closeEvent(event);
 }
 

@@ -444,7 +444,12 @@ void FormView::SetText(int id, const std::string& text) {
     e->setText(t);
     e->setCursorPosition(0);
   } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
+    // The caret stays where it was (the text may come from another window on the document).
+    const int caret = pe->textCursor().position();
     pe->setPlainText(t);
+    QTextCursor cursor = pe->textCursor();
+    cursor.setPosition(std::min(caret, static_cast<int>(t.size())));
+    pe->setTextCursor(cursor);
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     b->setText(t);
   } else if (auto* box = qobject_cast<QComboBox*>(w)) {
