@@ -138,7 +138,12 @@ void MemoryForm::SetProgressRange(int id, int low, int high) {
   s.progressHigh = high;
 }
 
-void MemoryForm::SetProgress(int id, int position) { Mutable(id).progress = position; }
+// The bar's text is its position, so the driver's output shows it.
+void MemoryForm::SetProgress(int id, int position) {
+  ControlState& s = Mutable(id);
+  s.progress = position;
+  s.text = std::to_string(position);
+}
 void MemoryForm::SetPainter(int id, std::function<void(Canvas&)> painter) { Mutable(id).painter = std::move(painter); }
 void MemoryForm::ShowPage(int id, const std::string& location) { Mutable(id).text = location; }
 

@@ -138,4 +138,8 @@ std::string FormatResult(std::string_view format, double value) {
   return out;
 }
 
+std::string AmountText(std::string_view format, double value) {
+  return std::isfinite(value) ? FormatResult(format, value) : kNotComputable;
+}
+
 }  // namespace fa3

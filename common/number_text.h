@@ -35,4 +35,9 @@ int32_t ToWhole(std::string_view text);
 // with a full stop as decimal separator, whatever the locale.
 std::string FormatResult(std::string_view format, double value);
 
+// What a result field shows for a number that is not finite.
+inline constexpr const char* kNotComputable = "nicht berechenbar";
+// FormatResult, or kNotComputable when the value is not finite.
+std::string AmountText(std::string_view format, double value);
+
 }  // namespace fa3

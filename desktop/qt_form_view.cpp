@@ -33,8 +33,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/painter_canvas.h"
 #include "common/product.h"
+#include "desktop/painter_canvas.h"
 
 namespace fa3 {
 namespace {
@@ -432,6 +432,7 @@ std::string FormView::Text(int id) const {
   if (auto* b = qobject_cast<QAbstractButton*>(w)) return S(b->text());
   if (auto* box = qobject_cast<QComboBox*>(w)) return S(box->currentText());
   if (auto* l = qobject_cast<QLabel*>(w)) return S(l->text());
+  if (auto* bar = qobject_cast<QProgressBar*>(w)) return std::to_string(bar->value());
   if (w) return S(w->property("fa3Text").toString());
   return {};
 }

@@ -118,10 +118,6 @@ RepaymentTerm MonthsUntilRepaid(double volume, double nominalRate, double annuit
   return {Kind::Months, count - 1};
 }
 
-std::string AmountText(const char* format, double value) {
-  return std::isfinite(value) ? FormatResult(format, value) : kNotComputable;
-}
-
 std::string ResidualText(double residual) {
   if (!std::isfinite(residual)) return kNotComputable;
   return residual <= 0.0 ? kRepaidText : FormatResult("%6.2f", residual);

@@ -9,6 +9,7 @@
 #include "app/settings_store.h"
 #include "calc/annuity/stored_loan_ids.h"
 #include "common/form.h"
+#include "common/number_text.h"
 
 namespace fa3 {
 
@@ -81,15 +82,12 @@ RepaymentTerm MonthsUntilRepaid(double volume, double nominalRate, double annuit
 std::string RepaymentTermText(const RepaymentTerm& term, const char* yearsFormat, const char* neverText);
 
 // Texts shared by the windows.
-inline constexpr const char* kNotComputable = "nicht berechenbar";
 inline constexpr const char* kRepaidText = "Kredit getilgt -> negative Restschuld";
 inline constexpr const char* kTermTooLongText = "nicht berechenbar (Laufzeit über 1000 Jahre)";
 inline constexpr const char* kRepaymentTooLongText = "über 1000 Jahre";
 inline constexpr const char* kNothingToPrint =
     "Die gespeicherte Laufzeit ist kleiner als 1 Jahr.\n\nEs gibt keinen Zahlungsverlauf zu drucken.";
 
-// A formatted number, or "nicht berechenbar" when it left the numbers.
-std::string AmountText(const char* format, double value);
 // A residual at the end of the term: the number, or the repaid text.
 std::string ResidualText(double residual);
 
