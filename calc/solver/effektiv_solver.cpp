@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/solver/grid_crossing_search.h"
 #include "calc/solver/present_values.h"
 #include "common/trial_rate_grid.h"
 
@@ -80,67 +81,8 @@ class ProgressReporter {
 // First pass index of the scan after which the trial rate is no longer below
 // target (the scan tests only after a pass, so at least 1).
 std::int64_t PassesReaching(double target) {
-  TrialRateGrid grid;
-  grid.AdvanceUntilAtLeast(target);
-  return std::max<std::int64_t>(1, grid.Index());
+  return std::max<std::int64_t>(1, FirstIndexAtLeast(0.0, kRateStep, target));
 }
-
-class FastSearch {
- public:
-  FastSearch(const CashFlowPresentValues& flow, ProgressReporter& reporter, SolverResult& result)
-      : flow_(flow), reporter_(reporter), result_(result) {}
-
-  PresentValues Evaluate(const TrialRateGrid& grid) {
-    ++result_.evaluations;
-    return flow_.At(grid.Rate());
-  }
-
-  // Looks for the first grid index in [grid.Index(), end) at which A < B.
-  // Leaves grid there (and its present values in found), or at end.
-  bool FindCrossing(TrialRateGrid& grid, std::int64_t end, PresentValues& found) {
-    if (flow_.NeverCrosses()) {
-      if (grid.Index() < end) {
-        grid.Advance(end - grid.Index());
-      }
-      return false;
-    }
-    while (grid.Index() < end) {
-      const std::int64_t span = std::min(width_, end - grid.Index());
-      if (span == 1) {
-        const PresentValues values = Evaluate(grid);
-        if (values.Crossed()) {
-          found = values;
-          return true;
-        }
-        reporter_.Rising(values.Gap());
-        grid.Step();
-        width_ = 2;
-        continue;
-      }
-      TrialRateGrid last = grid;
-      last.Advance(span - 1);
-      ++result_.boundEvaluations;
-      const StretchBound bound = flow_.Bound(grid.Rate(), last.Rate());
-      if (bound.clear) {
-        reporter_.Rising(bound.gapEstimate);
-        grid = last;
-        grid.Step();
-        width_ = std::min(span * 2, kMaxWidth);
-      } else {
-        width_ = span / 2;
-      }
-    }
-    return false;
-  }
-
- private:
-  static constexpr std::int64_t kMaxWidth = std::int64_t{1} << 40;
-
-  const CashFlowPresentValues& flow_;
-  ProgressReporter& reporter_;
-  SolverResult& result_;
-  std::int64_t width_ = 16;
-};
 
 }  // namespace
 
@@ -161,9 +103,10 @@ SolverResult CEffektivSolver::Solve(const double* outlays, const double* returns
   }
 
   const CashFlowPresentValues flow(outlays, returns, n);
-  FastSearch search(flow, reporter, result);
+  GridCrossingSearch search(flow, result.evaluations, result.boundEvaluations,
+                            [&reporter](double gap) { reporter.Rising(gap); });
 
-  TrialRateGrid grid;
+  TrialRateGrid grid(0.0, kRateStep);
   const PresentValues first = search.Evaluate(grid);
   reporter.FirstPass(first.Gap());
   auto foundAt = [&](const TrialRateGrid& at) {
