@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "calc/annuity/annuity_form.h"
+#include "calc/credit/credit_type1_form.h"
 #include "calc/solver/solver_form.h"
 
 namespace fa3 {
@@ -28,7 +29,7 @@ const std::vector<CatalogueEntry>& Catalogue() {
       {"credit1", 133, "CFADoc2", "CFAView2", 131,
        "\nRatenkredit Typ1\nRatenkredit Typ1\nFinaro Ratenkredit Typ1 Files (*.ra1)\n.ra1\nFa3.Document\nFinaro "
        "Document",
-       nullptr},
+       &MakeCreditType1Form},
       {"credit2", 134, "CFADoc3", "CFAView3", 132,
        "\nRatenkredit Typ2\nRatenkredit Typ2\nFinaro Ratenkredit Typ2 Files (*.ra2)\n.ra2\nFa3.Document\nFinaro "
        "Document",

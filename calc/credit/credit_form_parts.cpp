@@ -1,0 +1,106 @@
+#include "calc/credit/credit_form_parts.h"
+
+#include "app/help_pane.h"
+#include "common/product.h"
+
+namespace fa3 {
+
+ControlSpec CreditLayout::Input(int id, const char* label, int y, unsigned extra) const {
+  return {id, ControlKind::Edit, label, {fieldX, y, 110, 12}, kRightAligned | extra, {10, y + 2, fieldX - 15, 10}};
+}
+
+ControlSpec CreditLayout::Shown(int id, ControlKind kind, const char* label, int y, unsigned flags) const {
+  return {id, kind, label, {fieldX, y, 110, 12}, flags, {10, y + 2, fieldX - 15, 10}};
+}
+
+ControlSpec CreditLayout::Result(int id, const char* label, int y) const {
+  return Shown(id, ControlKind::Result, label, y, kReadOnly | kBorder | kRightAligned);
+}
+
+ControlSpec CreditLayout::Plausibility(int y, int height) const {
+  return {1014,
+          ControlKind::Result,
+          "Plausibilität:",
+          {fieldX + 2, y, 225, height},
+          kReadOnly | kBorder | kMultiLine | kVScroll,
+          {10, y + 2, fieldX - 15, 10}};
+}
+
+ControlSpec CreditLayout::Notes(int y) const {
+  return {1015,
+          ControlKind::Edit,
+          "Anmerkungen:",
+          {fieldX + 2, y, 225, 45},
+          kMultiLine | kVScroll | kWantReturn,
+          {10, y + 2, fieldX - 15, 10}};
+}
+
+ControlSpec CreditLayout::Button(int id, const char* caption, int y, int height, unsigned flags) const {
+  return {id, ControlKind::Button, caption, {buttonX, y, buttonWidth, height}, flags, {}};
+}
+
+std::string WithSupportLine(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text + "\r\nOnline Support: " + product::kSupportEmail;
+}
+
+std::string AmountLimitMessage() {
+  return WithSupportLine(
+      {"Kreditvolumen größer 100000 [Währungseinheiten]", "Finaro läßt keine Ratenkredite dieser Größenordnung zu.",
+       "Kontaktieren Sie das Finaro Team, falls Sie ein", "größeres Volumen für diese Berechnung benötigen."});
+}
+
+std::string TermLimitMessage() {
+  return WithSupportLine({"Laufzeit größer 10 Jahre [120 Monate]",
+                          "Finaro läßt keine Ratenkredite größerer Laufzeiten zu.",
+                          "Kontaktieren Sie das Finaro Team, falls Sie eine", "längerfristige Lösung benötigen."});
+}
+
+bool PrintCalculatedReport(Form& form, PrintMode mode, const std::function<void(Form&)>& calculate,
+                           const std::function<ShortReport(Form&)>& report) {
+  PrintJob job;
+  job.title = form.Table().title;
+  job.drawPage = [&form, calculate, report](Canvas& canvas, int, int width, int height) {
+    calculate(form);
+    DrawShortReport(canvas, width, height, report(form), ShortDateToday());
+  };
+  form.Print(job, mode);
+  return true;
+}
+
+bool PrintAfterCalculation(Form& form, PrintMode mode, const std::function<void(Form&)>& calculate,
+                           const std::function<ShortReport(Form&)>& report) {
+  if (mode != PrintMode::Direct) calculate(form);
+  return PrintCalculatedReport(form, mode, calculate, report);
+}
+
+void CreditForm::OnOpen(Form& form) {
+  NavigateHelpPane(form, kCreditHelpPane, setup_.helpPage);
+  CalcDocument& doc = *form.Document();
+  ShowCurrency(form, doc, form.Settings());
+  form.SetText(setup_.paymentMode, "monatlich");
+  form.SetText(kNotesField, doc.Text("m_strNotes"));
+  LoadInputs(form, doc, form.Settings(), setup_.section, setup_.fields);
+}
+
+void CreditForm::OnCommand(Form& form, int id) {
+  if (id == kCreditCalculate) {
+    Calculate(form);
+  } else if (id == kCreditPrintReport) {
+    PrintReport(form);
+  } else {
+    OnOtherCommand(form, id);
+  }
+}
+
+void CreditForm::OnTextChanged(Form& form, int id) {
+  if (id == kNotesField) CopyNotes(form, *form.Document());
+}
+
+bool CreditForm::OnPrint(Form& form, PrintMode mode) {
+  return PrintAfterCalculation(
+      form, mode, [this](Form& f) { Calculate(f); }, [this](Form& f) { return Report(f); });
+}
+
+}  // namespace fa3
