@@ -5,6 +5,7 @@
 
 #include "calc/annuity/annuity_form.h"
 #include "calc/credit/credit_type1_form.h"
+#include "calc/credit/credit_type2_form.h"
 #include "calc/solver/solver_form.h"
 
 namespace fa3 {
@@ -33,7 +34,7 @@ const std::vector<CatalogueEntry>& Catalogue() {
       {"credit2", 134, "CFADoc3", "CFAView3", 132,
        "\nRatenkredit Typ2\nRatenkredit Typ2\nFinaro Ratenkredit Typ2 Files (*.ra2)\n.ra2\nFa3.Document\nFinaro "
        "Document",
-       nullptr},
+       &MakeCreditType2Form},
       {"credit-effective", 135, "CFADoc4", "CFAView4", 146,
        "\nEffektivzins Ratenkredit\nEffektivzins Ratenkredit\nEffektivzins Ratenkredit Files "
        "(*.ra3)\n.ra3\nFa3.Document\nFinaro Document",

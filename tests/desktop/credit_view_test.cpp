@@ -17,6 +17,7 @@ struct CreditWindow {
 TEST_F(Desktop, CreditFormsCalculateAndPreviewTheirReport) {
   const CreditWindow windows[] = {
       {"credit1", {{1011, "450.10"}, {1014, "OK!"}}},
+      {"credit2", {{1012, "3510.00"}, {1013, "300.00"}, {1016, "3810.00"}, {1017, "18810.00"}, {1011, "522.50"}}},
   };
   int previewPages = -1;
   ModalWatcher watcher([&](QWidget* modal) {
