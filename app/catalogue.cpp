@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "calc/annuity/annuity_form.h"
+#include "calc/credit/credit_effective_form.h"
 #include "calc/credit/credit_type1_form.h"
 #include "calc/credit/credit_type2_form.h"
 #include "calc/solver/solver_form.h"
@@ -38,7 +39,7 @@ const std::vector<CatalogueEntry>& Catalogue() {
       {"credit-effective", 135, "CFADoc4", "CFAView4", 146,
        "\nEffektivzins Ratenkredit\nEffektivzins Ratenkredit\nEffektivzins Ratenkredit Files "
        "(*.ra3)\n.ra3\nFa3.Document\nFinaro Document",
-       nullptr},
+       &MakeCreditEffectiveForm},
       {"leasing", 137, "CFADoc16", "CFAView16", 181,
        "\nLeasing\nLeasing\nLeasing Files (*.lea)\n.lea\nFa3.Document\nFinaro Document", nullptr},
       {"stocks", 136, "CFADoc5", "CFAView5", 147,

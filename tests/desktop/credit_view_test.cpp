@@ -18,6 +18,7 @@ TEST_F(Desktop, CreditFormsCalculateAndPreviewTheirReport) {
   const CreditWindow windows[] = {
       {"credit1", {{1011, "450.10"}, {1014, "OK!"}}},
       {"credit2", {{1012, "3510.00"}, {1013, "300.00"}, {1016, "3810.00"}, {1017, "18810.00"}, {1011, "522.50"}}},
+      {"credit-effective", {{1011, "16.47"}, {1014, "OK!"}, {1012, ""}, {1037, "100"}}},
   };
   int previewPages = -1;
   ModalWatcher watcher([&](QWidget* modal) {
@@ -37,6 +38,22 @@ TEST_F(Desktop, CreditFormsCalculateAndPreviewTheirReport) {
     frame.PrintActive(static_cast<int>(PrintMode::Preview));
     EXPECT_EQ(previewPages, 1) << w.key;
   }
+}
+
+TEST_F(Desktop, CreditProgressBarStaysInItsRange) {
+  ModalWatcher watcher;
+  CMainFrame& frame = *Start().MainFrame();
+  CChildFrame* child = frame.OpenNew(*FindByKey("credit-effective"));
+  ASSERT_NE(child, nullptr);
+  auto* rate = qobject_cast<QLineEdit*>(Control(child, 1008));
+  rate->selectAll();
+  QTest::keyClicks(rate, QStringLiteral("700"));
+  QTest::mouseClick(qobject_cast<QPushButton*>(Control(child, 1000)), Qt::LeftButton);
+  auto* bar = qobject_cast<QProgressBar*>(Control(child, 1037));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->value(), 100);
+  EXPECT_EQ(Field(child, 1012), QStringLiteral("Iterationsproblem!!!"));
+  EXPECT_EQ(Field(child, 1011), QStringLiteral("?"));
 }
 
 // The offer of the online calculation opens over the form with its "Ja" and "Nein".
