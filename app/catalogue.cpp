@@ -7,6 +7,7 @@
 #include "calc/credit/credit_effective_form.h"
 #include "calc/credit/credit_type1_form.h"
 #include "calc/credit/credit_type2_form.h"
+#include "calc/credit/leasing_form.h"
 #include "calc/solver/solver_form.h"
 
 namespace fa3 {
@@ -41,7 +42,7 @@ const std::vector<CatalogueEntry>& Catalogue() {
        "(*.ra3)\n.ra3\nFa3.Document\nFinaro Document",
        &MakeCreditEffectiveForm},
       {"leasing", 137, "CFADoc16", "CFAView16", 181,
-       "\nLeasing\nLeasing\nLeasing Files (*.lea)\n.lea\nFa3.Document\nFinaro Document", nullptr},
+       "\nLeasing\nLeasing\nLeasing Files (*.lea)\n.lea\nFa3.Document\nFinaro Document", &MakeLeasingForm},
       {"stocks", 136, "CFADoc5", "CFAView5", 147,
        "\nRendite von Aktien\nRendite von Aktien\nRendite von Aktien Files (*.rak)\n.rak\nFa3.Document\nFinaro "
        "Document",

@@ -19,6 +19,7 @@ TEST_F(Desktop, CreditFormsCalculateAndPreviewTheirReport) {
       {"credit1", {{1011, "450.10"}, {1014, "OK!"}}},
       {"credit2", {{1012, "3510.00"}, {1013, "300.00"}, {1016, "3810.00"}, {1017, "18810.00"}, {1011, "522.50"}}},
       {"credit-effective", {{1011, "16.47"}, {1014, "OK!"}, {1012, ""}, {1037, "100"}}},
+      {"leasing", {{1012, "56200.00"}, {1011, "8.67"}, {1014, "OK"}, {1037, "0"}}},
   };
   int previewPages = -1;
   ModalWatcher watcher([&](QWidget* modal) {
