@@ -1,5 +1,6 @@
 #include "common/number_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -39,6 +40,27 @@ bool SkipToNumber(std::string_view t, size_t& p) {
   return negative;
 }
 
+// Whether a number too large or too small for a double lies below one:
+// "0.000…01" and "5e-400" do, "1e400" does not. The decimal exponent of the
+// first significant digit decides, with the written exponent added.
+bool IsBelowOne(std::string_view number) {
+  const auto epos = number.find_first_of("eE");
+  const std::string_view mantissa = number.substr(0, epos);
+  const auto point = std::min(mantissa.find('.'), mantissa.size());
+  const auto first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return true;
+  int64_t exponent = first < point ? static_cast<int64_t>(point - first) - 1 : -static_cast<int64_t>(first - point);
+  if (epos != std::string_view::npos) {
+    size_t e = epos + 1;
+    const bool negative = number[e] == '-';
+    if (number[e] == '+' || number[e] == '-') ++e;
+    int64_t written = 0;
+    for (; e < number.size(); ++e) written = std::min<int64_t>(written * 10 + (number[e] - '0'), int64_t{1} << 40);
+    exponent += negative ? -written : written;
+  }
+  return exponent < 0;
+}
+
 }  // namespace
 
 double LenientDecimal(std::string_view t) {
@@ -63,10 +85,8 @@ double LenientDecimal(std::string_view t) {
   double value = 0.0;
   const auto [end, ec] = std::from_chars(t.data() + start, t.data() + p, value);
   if (ec == std::errc::result_out_of_range) {
-    // Huge exponents saturate, tiny ones vanish; no inf or nan leaves here.
-    const auto epos = t.substr(start, p - start).find_first_of("eE");
-    const bool tiny = epos != std::string_view::npos && t[start + epos + 1] == '-';
-    value = tiny ? 0.0 : std::numeric_limits<double>::max();
+    // Huge numbers saturate, tiny ones vanish; no inf or nan leaves here.
+    value = IsBelowOne(t.substr(start, p - start)) ? 0.0 : std::numeric_limits<double>::max();
   }
   (void)end;
   return negative ? -value : value;

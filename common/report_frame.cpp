@@ -1,10 +1,16 @@
 #include "common/report_frame.h"
 
+#include <cstdint>
 #include <ctime>
 
 #include "common/product.h"
 
 namespace fa3 {
+
+namespace {
+// A fraction of a page edge; in 64 bits, so that no page size overflows.
+int Part(int edge, int numerator, int denominator) { return static_cast<int>(int64_t{edge} * numerator / denominator); }
+}  // namespace
 
 ReportFrame::ReportFrame(int w, int h, ShortReport::SecondAt second, ShortReport::BasisAt basis)
     : width(w),
@@ -16,8 +22,8 @@ ReportFrame::ReportFrame(int w, int h, ShortReport::SecondAt second, ShortReport
       titleY(h / 10),
       firstY(h / 6),
       secondY(second == ShortReport::SecondAt::Third ? h / 3 : h / 2),
-      basisY(basis == ShortReport::BasisAt::Half ? h / 2 : 3 * h / 5),
-      footerY(5 * h / 6 + step) {}
+      basisY(basis == ShortReport::BasisAt::Half ? h / 2 : Part(h, 3, 5)),
+      footerY(Part(h, 5, 6) + step) {}
 
 void DrawShortReport(Canvas& canvas, int width, int height, const ShortReport& report, const std::string& printDate) {
   const ReportFrame f(width, height, report.secondAt, report.basisAt);
@@ -39,7 +45,7 @@ void DrawShortReport(Canvas& canvas, int width, int height, const ShortReport& r
     const bool right = k >= 10;
     const int rowY = tableY + static_cast<int>(k % 10) * f.step;
     canvas.Text(right ? f.valueX : x, rowY, report.yearTable[k].first);
-    canvas.Text(right ? 3 * width / 4 : width / 3, rowY, report.yearTable[k].second);
+    canvas.Text(right ? Part(width, 3, 4) : width / 3, rowY, report.yearTable[k].second);
   }
 
   auto second = report.secondBlock;

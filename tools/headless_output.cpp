@@ -2,12 +2,18 @@
 
 #include <cstdio>
 
+#include "common/cp1252.h"
+
 namespace fa3 {
 namespace {
 
+// A JSON string. Bytes that are not UTF-8 become U+FFFD, one for each such
+// byte, so the output always parses.
 std::string Json(const std::string& s) {
   std::string out = "\"";
-  for (const char c : s) {
+  size_t pos = 0;
+  while (pos < s.size()) {
+    const char32_t c = NextCodePoint(s, pos);
     switch (c) {
       case '"':
         out += "\\\"";
@@ -25,12 +31,12 @@ std::string Json(const std::string& s) {
         out += "\\t";
         break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) {
+        if (c < 0x20) {
           char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
           out += buf;
         } else {
-          out += c;
+          AppendUtf8(out, c);
         }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "common/number_text.h"
@@ -80,6 +81,31 @@ TEST(Conversion, OverflowSaturatesInsteadOfInfinity) {
   EXPECT_GT(ToDecimal("1e999"), 1e300);
   EXPECT_TRUE(std::isfinite(ToDecimal("1e999")));
   EXPECT_EQ(ToDecimal("1e-999"), 0.0);
+}
+
+TEST(Conversion, NumbersOutOfRangeAreTinyOrHugeByTheirMagnitude) {
+  const std::string zeros(400, '0');
+  const double huge = std::numeric_limits<double>::max();
+  const std::pair<std::string, double> cases[] = {
+      {"0," + zeros + "1", 0.0},         // hundreds of zeros after the comma: tiny
+      {"-0," + zeros + "1", -0.0},       // also with a sign
+      {"," + zeros + "5", 0.0},          // without the leading zero
+      {"0." + zeros + "1e100", 1e-301},  // an exponent brings it back into range
+      {"0." + zeros + "1e800", huge},    // or lifts it past the largest
+      {"1" + zeros, huge},               // hundreds of digits before the point
+      {"1" + zeros + "e-350", 1e50},     // back in range through the exponent
+      {"10e-400", 0.0},
+      {"1e99999999999999999999", huge},  // an exponent past every whole number
+      {"1e-99999999999999999999", 0.0},
+  };
+  for (const auto& [text, value] : cases) {
+    const double got = ToDecimal(text);
+    if (value == 0.0 || value == huge)
+      EXPECT_EQ(got, value) << text.substr(0, 12);
+    else
+      EXPECT_NEAR(got / value, 1.0, 1e-12) << text.substr(0, 12);
+    EXPECT_EQ(std::signbit(got), std::signbit(value)) << text.substr(0, 12);
+  }
 }
 
 struct FormatCase {

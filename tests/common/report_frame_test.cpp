@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "common/recording_canvas.h"
 #include "common/report_frame.h"
 
@@ -56,6 +59,27 @@ TEST(ReportFrame, PageOrderColoursFontsAndFooter) {
   // Disclaimer right after the basis lines.
   EXPECT_EQ(ops[ops.size() - 6].text, "Für die Richtigkeit der Berechnung kann keine");
   EXPECT_EQ(ops[ops.size() - 6].y, 3300 + 3 * 110);
+}
+
+TEST(ReportFrame, LargestPageKeepsEveryLineOnItInOrder) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  ShortReport r;
+  r.firstBlock = {{"A:", "1"}};
+  r.yearTable.assign(20, {"Jahr", "5"});
+  r.secondAt = ShortReport::SecondAt::Half;
+  r.basisAt = ShortReport::BasisAt::ThreeFifths;
+  r.basis = {"Grundlage:", "Zeile"};
+  RecordingCanvas canvas;
+  DrawShortReport(canvas, kMax, kMax, r, "12/16/26");
+  const int64_t step = kMax / 60;
+  for (const auto& op : canvas.Ops()) {
+    EXPECT_GE(op.x, 0) << op.text;
+    EXPECT_GE(op.y, 0) << op.text;
+  }
+  const auto& ops = canvas.Ops();
+  EXPECT_EQ(ops[ops.size() - 4].y, int64_t{kMax} * 5 / 6 + step);
+  EXPECT_EQ(ops.back().y, int64_t{kMax} * 5 / 6 + 6 * step);
+  EXPECT_EQ(ops[ops.size() - 6].y, int64_t{kMax} * 3 / 5 + 2 * step);  // the disclaimer
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -147,6 +148,12 @@ TEST_F(Fa3calcTest, AnnuityEdgeCasesThroughTheDriver) {
   }
 }
 
+TEST_F(Fa3calcTest, LargestPageSizeStillPrints) {
+  const Result r = Fa3calc("run annuity press:1021 --page 2147483647x2147483647 --json", dir_);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find(R"("y":1825361099,"text":"Finaro Version 3.1")"), std::string::npos);
+}
+
 TEST_F(Fa3calcTest, PdfOutputIsWritten) {
   ASSERT_EQ(Fa3calc("run annuity press:1021 --pdf report.pdf", dir_).status, 0);
   const auto pdf = fa3::ReadWholeFile((dir_ / "report.pdf").string());
@@ -179,6 +186,35 @@ TEST_F(Fa3calcTest, UnknownFormControlOrStepExitsWithTwo) {
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.err.find("fa3calc"), std::string::npos) << args;
   }
+}
+
+// Whether `text` parses as JSON in strict UTF-8 (Python's reader is the judge).
+bool IsValidJson(const std::string& text, const fs::path& dir) {
+  const fs::path file = dir / "out.json";
+  std::ofstream(file, std::ios::binary) << text;
+  const std::string check =
+      "/usr/bin/python3 -c 'import json,sys; json.load(open(sys.argv[1], encoding=\"utf-8\"))' '" + file.string() +
+      "' 2>/dev/null";
+  return std::system(check.c_str()) == 0;
+}
+
+TEST_F(Fa3calcTest, JsonStaysValidForBytesThatAreNotUtf8) {
+  // Latin-1 "ä" (0xE4) typed into the notes and in a chosen file name; a lone 0xFF and a cut sequence.
+  for (const char* args : {"run annuity 1015=\"$(printf 'Notiz \\344')\" press:1000 --json",
+                           "run solver --choose \"$(printf '/tmp/Zahlungen\\344.xls')\" press:1020 press:1000 --json",
+                           "run annuity 1015=\"$(printf 'a\\377b\\303')\" --json"}) {
+    const Result r = Fa3calc(args, dir_);
+    EXPECT_EQ(r.status, 0) << args;
+    EXPECT_TRUE(IsValidJson(r.out, dir_)) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find("\xEF\xBF\xBD"), std::string::npos) << args;  // U+FFFD in place of the byte
+  }
+}
+
+TEST_F(Fa3calcTest, NominalRateWithHundredsOfZerosIsTinyNotHuge) {
+  const Result r = Fa3calc("run annuity 1006=0," + std::string(400, '0') + "1 press:1000", dir_);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Nominalzins zu klein"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("zu groß"), std::string::npos) << r.out;
 }
 
 }  // namespace
