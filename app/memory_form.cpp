@@ -171,6 +171,11 @@ bool MemoryForm::Print(const PrintJob& job, PrintMode) {
 
 void MemoryForm::OpenWithDesktop(const std::string& target) { session_.openedWithDesktop.push_back(target); }
 
+bool MemoryForm::StartProgram(DesktopProgram program) {
+  session_.openedWithDesktop.push_back(program == DesktopProgram::Calculator ? "calc.exe" : "notepad.exe");
+  return session_.programsStart;
+}
+
 int MemoryForm::RunModal(std::unique_ptr<FormLogic> logic) {
   MemoryForm& child = session_.Add(std::move(logic));
   child.Logic().OnOpen(child);

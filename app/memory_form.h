@@ -39,7 +39,9 @@ class HeadlessSession {
   // Records.
   std::vector<ShownMessage> messages;
   std::vector<std::vector<DrawOp>> pages;
+  // Files and addresses handed to the desktop; programs started, by their shell names ("calc.exe").
   std::vector<std::string> openedWithDesktop;
+  bool programsStart = true;  // whether StartProgram succeeds
 
   MemoryForm& Open(std::unique_ptr<FormLogic> logic);  // top-level window, runs its opening
   MemoryForm* Top();                                   // the window on top, null when none is open
@@ -114,6 +116,7 @@ class MemoryForm : public Form {
   std::optional<std::string> ChooseFile(const FileChoice& choice) override;
   bool Print(const PrintJob& job, PrintMode mode) override;
   void OpenWithDesktop(const std::string& target) override;
+  bool StartProgram(DesktopProgram program) override;
   int RunModal(std::unique_ptr<FormLogic> logic) override;
   void EndDialog(int result) override;
   CalcDocument* Document() override { return &session_.Doc(); }

@@ -20,6 +20,9 @@ enum class Answer { Ok, Yes, No };
 
 enum class PrintMode { Dialog, Preview, Direct };
 
+// Programs of the desktop that the program starts for the user.
+enum class DesktopProgram { Calculator, TextEditor };
+
 // A print job: the pages are drawn on demand, for the printer, the preview,
 // a PDF or the headless recorder alike. W and H are the right and bottom
 // edges of the printable rectangle in device units.
@@ -86,6 +89,8 @@ class Form {
   virtual bool Print(const PrintJob& job, PrintMode mode) = 0;
   // Asks the desktop to open a file or an address with its own handler.
   virtual void OpenWithDesktop(const std::string& target) = 0;
+  // Starts one of the desktop's programs; false when none could be started.
+  virtual bool StartProgram(DesktopProgram program) = 0;
 
   // Opens a secondary window modally; returns the id of the button that
   // closed it (0 when it was closed otherwise).

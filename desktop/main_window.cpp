@@ -36,6 +36,7 @@
 #include "app/tips_dialog.h"
 #include "common/product.h"
 #include "desktop/child_window.h"
+#include "desktop/desktop_programs.h"
 #include "desktop/qt_form_view.h"
 
 namespace fa3 {
@@ -454,14 +455,10 @@ void CMainFrame::ShowWelcome() { RunModalForm(MakeWelcomeDialog(), nullptr, stor
 void CMainFrame::ShowAbout() { RunModalForm(MakeAboutDialog(), nullptr, store_, this); }
 void CMainFrame::ShowPicture() { RunModalForm(MakePictureDialog(), nullptr, store_, this); }
 
-void CMainFrame::StartCalculator() {
-  for (const char* program : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"})
-    if (!QStandardPaths::findExecutable(U(program)).isEmpty() && QProcess::startDetached(U(program), {})) return;
-}
+void CMainFrame::StartCalculator() { StartDesktopProgram(DesktopProgram::Calculator); }
 
 void CMainFrame::StartTextEditor() {
-  for (const char* program : {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "xed", "pluma"})
-    if (!QStandardPaths::findExecutable(U(program)).isEmpty() && QProcess::startDetached(U(program), {})) return;
+  if (StartDesktopProgram(DesktopProgram::TextEditor)) return;
   // Otherwise whatever the desktop opens text files with, on an empty note.
   const QString note = QDir(QDir::tempPath()).filePath(QStringLiteral("finaro-notiz.txt"));
   if (!QFileInfo::exists(note)) {

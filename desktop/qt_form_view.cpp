@@ -34,6 +34,7 @@
 #include <cmath>
 
 #include "common/product.h"
+#include "desktop/desktop_programs.h"
 #include "desktop/painter_canvas.h"
 
 namespace fa3 {
@@ -707,6 +708,8 @@ void FormView::OpenWithDesktop(const std::string& target) {
   const bool address = t.contains(QStringLiteral("://")) || t.startsWith(QStringLiteral("mailto:"));
   QDesktopServices::openUrl(address ? QUrl(t) : QUrl::fromLocalFile(QFileInfo(t).absoluteFilePath()));
 }
+
+bool FormView::StartProgram(DesktopProgram program) { return StartDesktopProgram(program); }
 
 int FormView::RunModal(std::unique_ptr<FormLogic> logic) {
   return RunModalForm(std::move(logic), doc_, store_, window());

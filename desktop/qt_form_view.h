@@ -80,6 +80,7 @@ class FormView : public QWidget, public Form {
   std::optional<std::string> ChooseFile(const FileChoice& choice) override;
   bool Print(const PrintJob& job, PrintMode mode) override;
   void OpenWithDesktop(const std::string& target) override;
+  bool StartProgram(DesktopProgram program) override;
   int RunModal(std::unique_ptr<FormLogic> logic) override;
   void EndDialog(int result) override;
   CalcDocument* Document() override { return doc_; }
