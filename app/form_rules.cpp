@@ -50,4 +50,15 @@ void ShowNotes(Form& form, const CalcDocument& doc) {
   }
 }
 
+void PrintShortReport(Form& form, PrintMode mode, void (*calculate)(Form&), ShortReport (*report)(Form&)) {
+  if (mode != PrintMode::Direct) calculate(form);
+  PrintJob job;
+  job.title = form.Table().title;
+  job.drawPage = [&form, calculate, report](Canvas& canvas, int, int width, int height) {
+    calculate(form);
+    DrawShortReport(canvas, width, height, report(form), ShortDateToday());
+  };
+  form.Print(job, mode);
+}
+
 }  // namespace fa3

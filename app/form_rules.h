@@ -6,6 +6,7 @@
 #include "app/document.h"
 #include "app/settings_store.h"
 #include "common/form.h"
+#include "common/report_frame.h"
 
 namespace fa3 {
 
@@ -48,5 +49,10 @@ void CopyNotes(Form& form, CalcDocument& doc);
 
 // Another window on the same document shows the notes typed in one.
 void ShowNotes(Form& form, const CalcDocument& doc);
+
+// "Kurzbericht drucken" and the menu's print commands: the calculation runs
+// first (not for a direct print) and again for every page drawn, so the page
+// shows the fields as they are then.
+void PrintShortReport(Form& form, PrintMode mode, void (*calculate)(Form&), ShortReport (*report)(Form&));
 
 }  // namespace fa3

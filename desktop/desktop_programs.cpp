@@ -4,16 +4,19 @@
 #include <QStandardPaths>
 #include <QString>
 
-#include <initializer_list>
+#include <span>
 
 namespace fa3 {
+namespace {
+
+constexpr const char* kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"};
+constexpr const char* kTextEditors[] = {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "xed", "pluma"};
+
+}  // namespace
 
 bool StartDesktopProgram(DesktopProgram program) {
-  const auto candidates =
-      program == DesktopProgram::Calculator
-          ? std::initializer_list<const char*>{"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"}
-          : std::initializer_list<const char*>{"gnome-text-editor", "gedit", "kate", "kwrite",
-                                               "mousepad",          "xed",   "pluma"};
+  const std::span<const char* const> candidates =
+      program == DesktopProgram::Calculator ? std::span<const char* const>(kCalculators) : kTextEditors;
   for (const char* name : candidates) {
     const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
     if (!path.isEmpty() && QProcess::startDetached(path, {})) return true;

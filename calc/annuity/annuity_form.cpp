@@ -184,14 +184,7 @@ class AnnuityForm : public FormLogic {
   }
 
   bool OnPrint(Form& form, PrintMode mode) override {
-    if (mode != PrintMode::Direct) Calculate(form);
-    PrintJob job;
-    job.title = form.Table().title;
-    job.drawPage = [this, &form](Canvas& canvas, int, int width, int height) {
-      Calculate(form);
-      DrawShortReport(canvas, width, height, Report(form), ShortDateToday());
-    };
-    form.Print(job, mode);
+    PrintShortReport(form, mode, Calculate, Report);
     return true;
   }
 
