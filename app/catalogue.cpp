@@ -8,6 +8,8 @@
 #include "calc/credit/credit_type1_form.h"
 #include "calc/credit/credit_type2_form.h"
 #include "calc/credit/leasing_form.h"
+#include "calc/savings/life_form.h"
+#include "calc/savings/savings_form.h"
 #include "calc/solver/solver_form.h"
 
 namespace fa3 {
@@ -61,10 +63,10 @@ const std::vector<CatalogueEntry>& Catalogue() {
        "Document",
        nullptr},
       {"savings", 144, "CFADoc9", "CFAView9", 151,
-       "\nFestgeld\nFestgeld\nFestgeld (*.fgd)\n.fgd\nFa3.Document\nFinaro Document", nullptr},
+       "\nFestgeld\nFestgeld\nFestgeld (*.fgd)\n.fgd\nFa3.Document\nFinaro Document", &MakeSavingsForm},
       {"life", 139, "CFADoc11", "CFAView11", 153,
        "\nLebensversicherung\nLebensversicherung\nLebensversicherung Files (*.lv)\n.lv\nFa3.Document\nFinaro Document",
-       nullptr},
+       &MakeLifeForm},
       {"converter", 155, "CFADoc13", "CFAView13", 155,
        "\nWährungsrechner\nWährungsrechner\n\n\nFa5.Document\nFa5 Document", nullptr},
       {"tools", 156, "CFADoc14", "CFAView14", 156, "\nDiverse Tools\nDiverse Tools\n\n\nFa5.Document\nFa5 Document",

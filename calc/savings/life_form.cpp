@@ -1,0 +1,168 @@
+// The endowment life insurance calculator as the user sees it.
+#include "calc/savings/life_form.h"
+
+#include <array>
+
+#include "app/form_rules.h"
+#include "app/help_pane.h"
+#include "calc/savings/life_engine.h"
+#include "common/input_check.h"
+#include "common/number_text.h"
+#include "common/product.h"
+#include "common/report_frame.h"
+
+namespace fa3 {
+namespace {
+
+using namespace life_ids;
+using K = ControlKind;
+
+ControlSpec Input(int id, const char* label, int y, unsigned extra = 0) {
+  return {id, K::Edit, label, {120, y, 90, 12}, kRightAligned | extra, {10, y + 2, 105, 10}};
+}
+ControlSpec Outcome(int id, const char* label, int y) {
+  return {id, K::Result, label, {120, y, 90, 12}, kReadOnly | kBorder | kRightAligned, {10, y + 2, 105, 10}};
+}
+
+FormSpec MakeSpec() {
+  FormSpec s{"life", "Lebensversicherung", 153, 531, 246, {}};
+  s.controls = {
+      Input(kMonthlyPremium, "Monatlicher Anlagebetrag:", 5),
+      Input(kDynamics, "Dynamisierung in %:", 20),
+      Input(kTermYears, "Laufzeit in Jahren:", 35, kDigitsOnly),
+      Input(kPayout, "Rückzahlungsbetrag:", 50),
+      {kCurrency, K::Static, "Währung", {120, 65, 90, 12}, kReadOnly | kRightAligned, {10, 67, 105, 10}},
+      Outcome(kYield, "Effektivverzinsung:", 85),
+      Outcome(kSumPremiums, "Summe der Zahlungen:", 100),
+      Outcome(kLastPremium, "Prämie im letzten Jahr:", 115),
+      {kPlausibility,
+       K::Result,
+       "Plausibilität:",
+       {120, 135, 210, 40},
+       kReadOnly | kBorder | kMultiLine | kVScroll,
+       {10, 137, 105, 10}},
+      {kNotes, K::Edit, "Anmerkungen:", {120, 182, 210, 58}, kMultiLine | kVScroll | kWantReturn, {10, 184, 105, 10}},
+      {kCalculate, K::Button, "Berechnung", {240, 5, 90, 20}, kDefaultButton, {}},
+      {kPrintReport, K::Button, "Kurzbericht drucken", {240, 30, 90, 20}, 0, {}},
+      {kDefaults, K::Button, "Setze Ausgangswerte", {240, 55, 90, 20}, 0, {}},
+      {kHelpPane, K::Browser, "", {370, 5, 150, 235}, 0, {}},
+  };
+  return s;
+}
+
+constexpr std::array<FieldBinding, 4> kFields = {{
+    {kMonthlyPremium, "m_strMonthlyPremium", "anlage", "100"},
+    {kDynamics, "m_strDynamics", "dyna", "5,0"},
+    {kTermYears, "m_strTermYears", "laufzeit", "12"},
+    {kPayout, "m_strPayout", "rzb", "35000"},
+}};
+constexpr std::array<int, 4> kCheckOrder = {kMonthlyPremium, kDynamics, kTermYears, kPayout};
+
+const char* VerdictText(LifeVerdict v) {
+  switch (v) {
+    case LifeVerdict::Ok:
+      return "OK";
+    case LifeVerdict::TermTooShort:
+      return kLifeTermTooShortText;
+    case LifeVerdict::TermTooLong:
+      return kLifeTermTooLongText;
+    case LifeVerdict::PremiumsOverflow:
+      return kLifeOverflowText;
+    case LifeVerdict::Loss:
+      return kLifeLossText;
+    case LifeVerdict::NoPremium:
+      return kLifeNoPremiumText;
+    case LifeVerdict::PremiumsVanish:
+      return kLifeVanishingText;
+    case LifeVerdict::NoYieldFound:
+      return kLifeNoYieldText;
+  }
+  return "";
+}
+
+class LifeForm : public FormLogic {
+ public:
+  const FormSpec& Table() const override { return LifeFormSpec(); }
+
+  void OnOpen(Form& form) override {
+    NavigateHelpPane(form, kHelpPane, "\\htmlframes\\l.htm");
+    CalcDocument& doc = *form.Document();
+    ShowCurrency(form, doc, form.Settings());
+    form.SetText(kNotes, doc.Text("m_strNotes"));
+    LoadInputs(form, doc, form.Settings(), kLifeSection, kFields);
+  }
+
+  void OnCommand(Form& form, int id) override {
+    if (id == kCalculate) {
+      Calculate(form);
+    } else if (id == kPrintReport) {
+      OnPrint(form, PrintMode::Dialog);
+    } else if (id == kDefaults) {
+      for (const auto& f : kFields) form.SetText(f.control, f.firstRunDefault);
+    }
+  }
+
+  void OnTextChanged(Form& form, int id) override {
+    if (id == kNotes) CopyNotes(form, *form.Document());
+  }
+
+  bool OnPrint(Form& form, PrintMode mode) override {
+    PrintShortReport(form, mode, Calculate, Report);
+    return true;
+  }
+
+ private:
+  static void Calculate(Form& form) {
+    const auto texts = ReadCheckedFields(form, CheckKind::MessageBox, kCheckOrder);
+    LifeInputs in;
+    in.monthlyPremium = LenientDecimal(texts[0]);
+    in.dynamics = LenientDecimal(texts[1]);
+    in.termYears = LenientWhole(texts[2]);
+    in.payout = LenientDecimal(texts[3]);
+    form.SetText(kPlausibility, "OK");
+    if (in.termYears < 12) form.Message(kLifeTaxText, MessageButtons::Ok, MessageIcon::Stop);
+
+    const LifeResult r = CalculateLife(in);
+    form.SetText(kPlausibility, VerdictText(r.verdict));
+    const bool premiumsShown = r.verdict != LifeVerdict::TermTooShort && r.verdict != LifeVerdict::TermTooLong &&
+                               r.verdict != LifeVerdict::PremiumsOverflow;
+    form.SetText(kLastPremium, premiumsShown ? FormatResult("%.2f", r.lastPremium) : "?");
+    form.SetText(kSumPremiums, premiumsShown ? FormatResult("%.2f", r.sumPremiums) : "?");
+    if (r.verdict == LifeVerdict::Ok)
+      form.SetText(kYield, FormatResult("%.2f", r.yield));
+    else
+      form.SetText(kYield, r.verdict == LifeVerdict::Loss ? "" : "?");
+
+    StoreCalculation(form, *form.Document(), form.Settings(), kLifeSection, kFields, texts);
+  }
+
+  static ShortReport Report(Form& form) {
+    ShortReport r;
+    r.title = "Rendite einer Kapitallebensversicherung";
+    r.dashLine = std::string(39, '-');
+    r.firstBlock = {{"Monatlicher Anlagebetrag (Prämie):", form.Text(kMonthlyPremium)},
+                    {"Jährliche Dynamisierung:", form.Text(kDynamics)},
+                    {"Laufzeit in Jahren:", form.Text(kTermYears)},
+                    {"Rückzahlungsbetrag:", form.Text(kPayout)}};
+    r.secondBlock = {{"Effektivzins (Rendite):", form.Text(kYield)},
+                     {"Summe der Zahlungen:", form.Text(kSumPremiums)},
+                     {"Prämie im letzten Jahr:", form.Text(kLastPremium)}};
+    r.currency = form.Text(kCurrency);
+    r.secondAt = ShortReport::SecondAt::Half;
+    r.basisAt = ShortReport::BasisAt::ThreeFifths;
+    r.basis = {"Grundlage der Effektivzinsberechnung:", "",
+               std::string("Siehe Finaro Dokumentation (") + product::kDocsAddress + ")", ""};
+    return r;
+  }
+};
+
+}  // namespace
+
+const FormSpec& LifeFormSpec() {
+  static const FormSpec table = MakeSpec();
+  return table;
+}
+
+std::unique_ptr<FormLogic> MakeLifeForm() { return std::make_unique<LifeForm>(); }
+
+}  // namespace fa3

@@ -1,0 +1,182 @@
+// The fixed deposit and savings plan calculator as the user sees it.
+#include "calc/savings/savings_form.h"
+
+#include <array>
+
+#include "app/form_rules.h"
+#include "app/help_pane.h"
+#include "calc/savings/savings_engine.h"
+#include "common/input_check.h"
+#include "common/number_text.h"
+#include "common/product.h"
+#include "common/report_frame.h"
+
+namespace fa3 {
+namespace {
+
+using namespace savings_ids;
+using K = ControlKind;
+
+ControlSpec Input(int id, const char* label, int y, unsigned extra = 0) {
+  return {id, K::Edit, label, {110, y, 100, 12}, kRightAligned | extra, {10, y + 2, 95, 10}};
+}
+ControlSpec Choice(int id, const char* label, int y, unsigned extra = 0) {
+  return {id, K::DropList, label, {110, y, 170, 60}, extra, {10, y + 2, 95, 10}};
+}
+ControlSpec Outcome(int id, const char* label, int y) {
+  return {id, K::Result, label, {110, y, 100, 12}, kReadOnly | kBorder | kRightAligned, {10, y + 2, 95, 10}};
+}
+
+FormSpec MakeSpec() {
+  FormSpec s{"savings", "Festgeld", 151, 531, 246, {}};
+  s.controls = {
+      Input(kStartCapital, "Anfangskapital", 5),
+      Input(kMonthlyPayment, "Monatliche Zahlung", 20),
+      Input(kAnnualRate, "Jahreszins in %", 35),
+      Input(kTermMonths, "Laufzeit in Monaten", 50, kDigitsOnly),
+      Choice(kConvention, "Zinsanwendung", 65, kSorted),
+      Choice(kCrediting, "Verrechnung der Zinsen", 80),
+      Choice(kInterestUse, "Zinszahlungen werden", 95),
+      {kCurrency, K::Static, "Währung", {110, 110, 100, 12}, kReadOnly | kRightAligned, {10, 112, 95, 10}},
+      Outcome(kFinalCapital, "Endkapital", 128),
+      Outcome(kInterestSum, "Summe Zinsen", 143),
+      {kPlausibility,
+       K::Result,
+       "Plausibilität:",
+       {110, 160, 220, 32},
+       kReadOnly | kBorder | kMultiLine | kVScroll,
+       {10, 162, 95, 10}},
+      {kNotes, K::Edit, "Anmerkungen:", {110, 197, 220, 43}, kMultiLine | kVScroll | kWantReturn, {10, 199, 95, 10}},
+      {kCalculate, K::Button, "Berechnung", {290, 5, 70, 20}, kDefaultButton, {}},
+      {kPrintReport, K::Button, "Kurzbericht drucken", {290, 30, 70, 20}, 0, {}},
+      {kHelpPane, K::Browser, "", {370, 5, 150, 235}, 0, {}},
+  };
+  return s;
+}
+
+constexpr std::array<FieldBinding, 4> kFields = {{
+    {kStartCapital, "m_strStartCapital", "Anfang", "0"},
+    {kMonthlyPayment, "m_strMonthlyPayment", "Zahlung", "200"},
+    {kAnnualRate, "m_strAnnualRate", "Jahreszins", "5.0"},
+    {kTermMonths, "m_strTermMonths", "Laufzeit", "36"},
+}};
+constexpr std::array<ListBinding, 3> kLists = {{
+    {kConvention, "m_nCompounding", "Zinsanwendung", 0},
+    {kCrediting, "m_nSettlement", "Verrechnung", 0},
+    {kInterestUse, "m_nInterestUse", "Zinsanlageoderausschuettung", 0},
+}};
+constexpr std::array<int, 4> kCheckOrder = {kStartCapital, kMonthlyPayment, kAnnualRate, kTermMonths};
+
+std::string ChosenText(const Form& form, int list) {
+  const auto entries = form.Entries(list);
+  const int k = form.Selection(list);
+  return k >= 0 && k < static_cast<int>(entries.size()) ? entries[k] : std::string();
+}
+
+class SavingsForm : public FormLogic {
+ public:
+  const FormSpec& Table() const override { return SavingsFormSpec(); }
+
+  void OnOpen(Form& form) override {
+    NavigateHelpPane(form, kHelpPane, "\\htmlframes\\i.htm");
+    CalcDocument& doc = *form.Document();
+    ShowCurrency(form, doc, form.Settings());
+    form.SetText(kNotes, doc.Text("m_strNotes"));
+    form.SetEntries(kConvention, {"Bankmathematisch", "Exakt"});
+    form.SetEntries(kCrediting, {"Taggenau", "Monatlich", "Jährlich"});
+    form.SetEntries(kInterestUse,
+                    {"zum Verrechnungstermin sofort wieder angelegt", "zum Verrechnungstermin ausgezahlt"});
+    LoadInputs(form, doc, form.Settings(), kSavingsSection, kFields, kLists);
+    // The last calculation's yearly crediting leaves the convention list disabled.
+    if (form.Settings().ReadWhole(kSavingsSection, "Verrechnung", 0) == static_cast<int>(Crediting::Yearly))
+      form.SetEnabled(kConvention, false);
+  }
+
+  void OnCommand(Form& form, int id) override {
+    if (id == kCalculate)
+      Calculate(form);
+    else if (id == kPrintReport)
+      OnPrint(form, PrintMode::Dialog);
+  }
+
+  void OnSelectionChanged(Form& form, int id) override {
+    if (id == kConvention || id == kCrediting || id == kInterestUse) Calculate(form);
+  }
+
+  void OnTextChanged(Form& form, int id) override {
+    if (id == kNotes) CopyNotes(form, *form.Document());
+  }
+
+  bool OnPrint(Form& form, PrintMode mode) override {
+    PrintShortReport(form, mode, Calculate, Report);
+    return true;
+  }
+
+ private:
+  static void Calculate(Form& form) {
+    const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, kCheckOrder);
+    SavingsInputs in;
+    in.startCapital = LenientDecimal(texts[0]);
+    in.monthlyPayment = LenientDecimal(texts[1]);
+    in.annualRate = LenientDecimal(texts[2]);
+    in.termMonths = LenientWhole(texts[3]);
+    in.convention = form.Selection(kConvention);
+    in.crediting = form.Selection(kCrediting);
+    in.interestUse = form.Selection(kInterestUse);
+    for (const auto& l : kLists) form.SetEnabled(l.control, true);
+    if (in.crediting == static_cast<int>(Crediting::Yearly)) form.SetEnabled(kConvention, false);
+
+    const SavingsResult res = CalculateSavings(in);
+    switch (res.verdict) {
+      case SavingsVerdict::NotWholeYears:
+        form.SetText(kPlausibility, kNotWholeYearsText);
+        break;
+      case SavingsVerdict::TermTooLong:
+        form.SetText(kPlausibility, kSavingsTermTooLongText);
+        break;
+      case SavingsVerdict::NotComputable:
+        form.SetText(kPlausibility, kSavingsNotComputableText);
+        break;
+      case SavingsVerdict::Ok:
+      case SavingsVerdict::NoChoice:
+        break;
+    }
+    const bool shown = res.verdict != SavingsVerdict::TermTooLong && res.verdict != SavingsVerdict::NotComputable;
+    form.SetText(kFinalCapital, shown ? FormatResult("%.2f", res.finalCapital) : "?");
+    form.SetText(kInterestSum, shown ? FormatResult("%.2f", res.interest) : "?");
+
+    StoreCalculation(form, *form.Document(), form.Settings(), kSavingsSection, kFields, texts, kLists);
+  }
+
+  static ShortReport Report(Form& form) {
+    ShortReport r;
+    r.title = "Festgeld (Ratensparen)";
+    r.dashLine = std::string(22, '-');
+    r.firstBlock = {{"Anfangskapital:", form.Text(kStartCapital)},
+                    {"Monatliche Zahlung:", form.Text(kMonthlyPayment)},
+                    {"Jahreszins in % p.a.:", form.Text(kAnnualRate)},
+                    {"Laufzeit in Monaten:", form.Text(kTermMonths)},
+                    {"Zinsanwendung:", ChosenText(form, kConvention)},
+                    {"Verrechnung der Zinsen:", ChosenText(form, kCrediting)},
+                    {"Zinsen werden:", ""},
+                    {ChosenText(form, kInterestUse), ""}};
+    r.secondBlock = {{"Endkapital:", form.Text(kFinalCapital)}, {"Summe Zinsen:", form.Text(kInterestSum)}};
+    r.currency = form.Text(kCurrency);
+    r.secondAt = ShortReport::SecondAt::Half;
+    r.basisAt = ShortReport::BasisAt::ThreeFifths;
+    r.basis = {"Grundlage der Analyse:", "", std::string("Siehe Finaro Dokumentation (") + product::kDocsAddress + ")",
+               ""};
+    return r;
+  }
+};
+
+}  // namespace
+
+const FormSpec& SavingsFormSpec() {
+  static const FormSpec table = MakeSpec();
+  return table;
+}
+
+std::unique_ptr<FormLogic> MakeSavingsForm() { return std::make_unique<SavingsForm>(); }
+
+}  // namespace fa3
