@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/atomic_file.h"
 
@@ -215,6 +217,27 @@ TEST_F(Fa3calcTest, NominalRateWithHundredsOfZerosIsTinyNotHuge) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Nominalzins zu klein"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("zu groß"), std::string::npos) << r.out;
+}
+
+// The credit and leasing forms' worked figures, and their files reopening byte for byte.
+TEST_F(Fa3calcTest, CreditAndLeasingWorkedFigures) {
+  const std::pair<const char*, std::vector<const char*>> cases[] = {
+      {"credit1", {R"("1011":{"label":"Rate","text":"450.10")"}},
+      {"credit2",
+       {R"("text":"3510.00")", R"("text":"300.00")", R"("text":"3810.00")", R"("text":"18810.00")",
+        R"("1011":{"label":"Rate","text":"522.50")"}},
+      {"credit-effective", {R"("1011":{"label":"Effektivverzinsung","text":"16.47")", R"("text":"100",)"}},
+      {"leasing", {R"("1011":{"label":"Effektivzins:","text":"8.67")", R"("text":"56200.00")"}},
+  };
+  for (const auto& [form, texts] : cases) {
+    const std::string file = std::string("rechnung.") + form;
+    const Result r = Fa3calc(std::string("run ") + form + " press:1000 --json --save " + file, dir_);
+    ASSERT_EQ(r.status, 0) << form << r.err;
+    for (const char* text : texts) EXPECT_NE(r.out.find(text), std::string::npos) << form << ": " << text;
+    const Result again = Fa3calc(std::string("run ") + form + " --open " + file + " --save copy", dir_);
+    ASSERT_EQ(again.status, 0) << form << again.err;
+    EXPECT_EQ(fa3::ReadWholeFile((dir_ / file).string()), fa3::ReadWholeFile((dir_ / "copy").string())) << form;
+  }
 }
 
 }  // namespace
