@@ -10,6 +10,7 @@
 #include "calc/credit/leasing_form.h"
 #include "calc/savings/life_form.h"
 #include "calc/savings/savings_form.h"
+#include "calc/securities/stock_yield_form.h"
 #include "calc/solver/solver_form.h"
 
 namespace fa3 {
@@ -48,7 +49,7 @@ const std::vector<CatalogueEntry>& Catalogue() {
       {"stocks", 136, "CFADoc5", "CFAView5", 147,
        "\nRendite von Aktien\nRendite von Aktien\nRendite von Aktien Files (*.rak)\n.rak\nFa3.Document\nFinaro "
        "Document",
-       nullptr},
+       &MakeStockYieldForm},
       {"bonds", 138, "CFADoc6", "CFAView6", 148,
        "\nFestverzinsliche Wertpapiere\nFestverzinsliche Wertpapiere\nFestverzinsliche Wertpapiere Files "
        "(*.fwp)\n.fwp\nFa3.Document\nFinaro Document",

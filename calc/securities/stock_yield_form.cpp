@@ -1,0 +1,248 @@
+// The stock yield calculator as the user sees it.
+#include "calc/securities/stock_yield_form.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/form_rules.h"
+#include "app/help_pane.h"
+#include "calc/securities/securities_texts.h"
+#include "calc/securities/stock_yield_engine.h"
+#include "calc/securities/year_fields.h"
+#include "common/input_check.h"
+#include "common/number_text.h"
+#include "common/report_frame.h"
+
+namespace fa3 {
+namespace {
+
+using namespace stock_ids;
+using K = ControlKind;
+
+ControlSpec Input(int id, const char* label, int y, unsigned extra = 0) {
+  return {id, K::Edit, label, {95, y, 80, 12}, kRightAligned | extra, {10, y + 2, 80, 10}};
+}
+ControlSpec Shown(int id, const char* label, int y, unsigned flags) {
+  return {id, K::Result, label, {95, y, 80, 12}, flags, {10, y + 2, 80, 10}};
+}
+ControlSpec Button(int id, const char* caption, int y, unsigned flags = 0) {
+  return {id, K::Button, caption, {420, y, 110, 20}, flags, {}};
+}
+
+FormSpec MakeSpec() {
+  FormSpec s{"stocks", "Rendite von Aktien", 147, 700, 330, {}};
+  s.controls = {
+      Input(kPrice, "Kaufpreis", 5),
+      Input(kTerm, "Laufzeit in Jahren", 20, kDigitsOnly),
+      Input(kRepayment, "Rückzahlungsbetrag", 35),
+      {kCurrency, K::Static, "Währung", {95, 50, 80, 12}, kReadOnly | kRightAligned, {10, 52, 80, 10}},
+  };
+  for (auto& c : YearFields(kDividendGroup, "Dividendenzahlungen ...", "nach %d. Jahr", 10, 70))
+    s.controls.push_back(std::move(c));
+  const ControlSpec rest[] = {
+      Shown(kYield, "Rendite:", 165, kReadOnly | kBorder | kRightAligned),
+      Shown(kVerdict, "Typ", 180, kReadOnly | kBorder),
+      {kPlausibility,
+       K::Result,
+       "Plausibilität:",
+       {95, 197, 300, 45},
+       kReadOnly | kBorder | kMultiLine | kVScroll,
+       {10, 199, 80, 10}},
+      {kNotes, K::Edit, "Anmerkungen:", {95, 247, 300, 75}, kMultiLine | kVScroll | kWantReturn, {10, 249, 80, 10}},
+      Button(kCalculate, "Berechnung", 5, kDefaultButton),
+      Button(kPrintReport, "Kurzbericht drucken", 30),
+      Button(kSetDefaults, "Setze Ausgangswerte", 55),
+      {kGrid, K::Grid, "", {420, 85, 130, 237}, 0, {}},
+      {kHelpPane, K::Browser, "", {560, 5, 135, 317}, 0, {}},
+  };
+  s.controls.insert(s.controls.end(), std::begin(rest), std::end(rest));
+  return s;
+}
+
+// Price, repayment and term are checked and converted; the dividends keep
+// their text.
+constexpr std::array<FieldBinding, 23> kFields = {{
+    {kPrice, "m_strPrice", "Kaufpreis", "1000,00"},
+    {kTerm, "m_strTermYears", "Laufzeit", "7"},
+    {kRepayment, "m_strRedemption", "RB", "800,00"},
+    {1039, "m_strYear1", "d1", "60"},
+    {1040, "m_strYear2", "d2", "70"},
+    {1041, "m_strYear3", "d3", "80"},
+    {1042, "m_strYear4", "d4", "90"},
+    {1018, "m_strYear5", "d5", "0"},
+    {1045, "m_strYear6", "d6", "0"},
+    {1046, "m_strYear7", "d7", "0"},
+    {1047, "m_strYear8", "d8", "0"},
+    {1048, "m_strYear9", "d9", "0"},
+    {1049, "m_strYear10", "d10", "0"},
+    {1050, "m_strYear11", "d11", "0"},
+    {1051, "m_strYear12", "d12", "0"},
+    {1052, "m_strYear13", "d13", "0"},
+    {1053, "m_strYear14", "d14", "0"},
+    {1054, "m_strYear15", "d15", "0"},
+    {1055, "m_strYear16", "d16", "0"},
+    {1056, "m_strYear17", "d17", "0"},
+    {1057, "m_strYear18", "d18", "0"},
+    {1058, "m_strYear19", "d19", "0"},
+    {1059, "m_strYear20", "d20", "0"},
+}};
+constexpr std::array<int, 3> kCheckOrder = {kPrice, kTerm, kRepayment};
+
+const char* TestLine(StockTest test) {
+  switch (test) {
+    case StockTest::PriceNotPositive:
+      return "Kaufpreis <= 0 [Währungseinheiten]";
+    case StockTest::TermAbove20:
+      return "Laufzeit > 20 Jahre";
+    case StockTest::RepaymentNotPositive:
+      return "Rückzahlungsbetrag <= 0 [Währungseinheiten]";
+  }
+  return "";
+}
+
+int FieldOf(StockTest test) {
+  switch (test) {
+    case StockTest::PriceNotPositive:
+      return kPrice;
+    case StockTest::TermAbove20:
+      return kTerm;
+    case StockTest::RepaymentNotPositive:
+      return kRepayment;
+  }
+  return kPrice;
+}
+
+// The year column of the grid: rows 1 .. years.
+void ShowYears(Form& form, int years) {
+  form.SetColumnWidth(kGrid, 1, kStockYieldColumnTwips);
+  form.SetGridSize(kGrid, years + 1, 2);
+  form.SetCell(kGrid, 0, 0, "Jahr");
+  for (int i = 1; i <= years; ++i) form.SetCell(kGrid, i, 0, FormatResult("%d", i));
+}
+
+class StockYieldForm : public FormLogic {
+ public:
+  const FormSpec& Table() const override { return StockYieldFormSpec(); }
+
+  void OnOpen(Form& form) override {
+    NavigateHelpPane(form, kHelpPane, "\\htmlframes\\e.htm");
+    CalcDocument& doc = *form.Document();
+    ShowCurrency(form, doc, form.Settings());
+    form.SetText(kNotes, doc.Text("m_strNotes"));
+    LoadInputs(form, doc, form.Settings(), kStockSection, kFields);
+    // A term beyond the form's twenty years still lists only those.
+    ShowYears(form, std::clamp(LenientWhole(form.Text(kTerm)), 0, kMaxStockYears));
+  }
+
+  void OnCommand(Form& form, int id) override {
+    if (id == kCalculate) {
+      Calculate(form);
+    } else if (id == kSetDefaults) {
+      form.SetText(kPrice, "500");
+      form.SetText(kTerm, "4");
+      form.SetText(kRepayment, "650");
+      Calculate(form);
+    } else if (id == kPrintReport) {
+      OnPrint(form, PrintMode::Dialog);
+    }
+  }
+
+  void OnTextChanged(Form& form, int id) override {
+    if (id == kNotes) CopyNotes(form, *form.Document());
+  }
+
+  bool OnPrint(Form& form, PrintMode mode) override {
+    Calculate(form);
+    PrintJob job;
+    job.title = form.Table().title;
+    job.drawPage = [&form](Canvas& canvas, int, int width, int height) {
+      Calculate(form);
+      DrawShortReport(canvas, width, height, Report(form), ShortDateToday());
+    };
+    form.Print(job, mode);
+    return true;
+  }
+
+ private:
+  static void Calculate(Form& form) {
+    std::vector<std::string> texts = ReadCheckedFields(form, CheckKind::StatusLine, kCheckOrder);
+    StockInputs in;
+    in.price = LenientDecimal(texts[0]);
+    in.term = LenientWhole(texts[1]);
+    in.repayment = LenientDecimal(texts[2]);
+    // Stored in field order: price, term, repayment, then the dividends as typed.
+    texts = {texts[0], texts[1], texts[2]};
+    for (size_t k = 0; k < kYearFieldIds.size(); ++k) {
+      texts.push_back(form.Text(kYearFieldIds[k]));
+      in.dividends[k] = LenientDecimal(texts.back());
+    }
+
+    const StockCheck check = CheckStockInputs(in);
+    for (const StockTest test : check.failed) {
+      form.SetText(kPlausibility, RefusalMessage(TestLine(test)));
+      form.SetText(FieldOf(test), "?");
+    }
+    if (check.Computable()) {
+      Show(form, in, CalculateStockYield(in));
+    } else {
+      form.SetText(kPlausibility, RefusalMessage(check.termBelowOne ? "Laufzeit < 1 Jahr"
+                                                                    : "Betrag > 1000000000000 [Währungseinheiten]"));
+      form.SetText(kYield, kYieldNotComputable);
+      form.SetText(kVerdict, "");
+      ShowYears(form, 0);
+      form.SetCell(kGrid, 0, 1, "Rendite");
+    }
+    StoreCalculation(form, *form.Document(), form.Settings(), kStockSection, kFields, texts);
+  }
+
+  static void Show(Form& form, const StockInputs& in, const StockResults& res) {
+    ShowYears(form, in.term);
+    form.SetCell(kGrid, 0, 1, "Rendite");
+    if (!res.profit) {
+      form.SetText(kVerdict, "Verlust");
+      form.SetText(kYield, YieldText(res.lossYield));
+      for (int i = 1; i <= in.term; ++i) form.SetCell(kGrid, i, 1, "nicht verfügbar");
+      return;
+    }
+    form.SetText(kVerdict, "Gewinn");
+    bool limitReached = false;
+    for (int k = 1; k <= in.term; ++k) {
+      const StockYear& y = res.years[k - 1];
+      limitReached |= !y.found;
+      const std::string text = !y.found ? kYieldNotComputable : y.yield == 0.0 ? "Verlust" : YieldText(y.yield);
+      form.SetCell(kGrid, k, 1, text);
+    }
+    const StockYear& last = res.years.back();
+    form.SetText(kYield, last.found ? YieldText(last.yield) : kYieldNotComputable);
+    if (limitReached) form.SetText(kPlausibility, RefusalMessage(kYieldLimitLine));
+  }
+
+  static ShortReport Report(Form& form) {
+    ShortReport r;
+    r.title = "Renditeberechnung Aktie";
+    r.dashLine = std::string(23, '-');
+    r.firstBlock = {{"Kaufpreis:", form.Text(kPrice)},
+                    {"Laufzeit in Jahren:", form.Text(kTerm)},
+                    {"Rückzahlungsbetrag:", form.Text(kRepayment)},
+                    {"", ""},
+                    {"Dividende:", ""},
+                    {"", ""}};
+    r.yearTable = YearTable(form);
+    r.secondBlock = {{"Effektivzins (Rendite):", form.Text(kYield)}};
+    r.currency = form.Text(kCurrency);
+    r.secondAt = ShortReport::SecondAt::Half;
+    r.basisAt = ShortReport::BasisAt::ThreeFifths;
+    return r;
+  }
+};
+
+}  // namespace
+
+const FormSpec& StockYieldFormSpec() {
+  static const FormSpec table = MakeSpec();
+  return table;
+}
+
+std::unique_ptr<FormLogic> MakeStockYieldForm() { return std::make_unique<StockYieldForm>(); }
+
+}  // namespace fa3
