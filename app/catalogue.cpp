@@ -10,6 +10,7 @@
 #include "calc/credit/leasing_form.h"
 #include "calc/savings/life_form.h"
 #include "calc/savings/savings_form.h"
+#include "calc/securities/bond_yield_form.h"
 #include "calc/securities/stock_yield_form.h"
 #include "calc/solver/solver_form.h"
 
@@ -53,7 +54,7 @@ const std::vector<CatalogueEntry>& Catalogue() {
       {"bonds", 138, "CFADoc6", "CFAView6", 148,
        "\nFestverzinsliche Wertpapiere\nFestverzinsliche Wertpapiere\nFestverzinsliche Wertpapiere Files "
        "(*.fwp)\n.fwp\nFa3.Document\nFinaro Document",
-       nullptr},
+       &MakeBondYieldForm},
       // The filter text names "*.wpv" while the files are ".wbv"; both are what users have.
       {"variable", 141, "CFADoc8", "CFAView8", 150,
        "\nWertpapier mit variablen Zinsen\nWertpapier mit variablen Zinsen\nWertpapier Files "

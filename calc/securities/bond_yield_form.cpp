@@ -1,0 +1,175 @@
+// The fixed-interest securities calculator as the user sees it.
+#include "calc/securities/bond_yield_form.h"
+
+#include <array>
+
+#include "app/form_rules.h"
+#include "app/help_pane.h"
+#include "calc/securities/bond_yield_engine.h"
+#include "calc/securities/securities_texts.h"
+#include "calc/securities/zero_bond_dialog.h"
+#include "common/input_check.h"
+#include "common/number_text.h"
+#include "common/report_frame.h"
+
+namespace fa3 {
+namespace {
+
+using namespace bond_ids;
+using K = ControlKind;
+
+ControlSpec Input(int id, const char* label, int y, unsigned extra = 0) {
+  return {id, K::Edit, label, {105, y, 80, 12}, kRightAligned | extra, {10, y + 2, 90, 10}};
+}
+ControlSpec Button(int id, const char* caption, int y, unsigned flags = 0) {
+  return {id, K::Button, caption, {250, y, 110, 20}, flags, {}};
+}
+
+FormSpec MakeSpec() {
+  FormSpec s{"bonds", "Festverzinsliche Wertpapiere", 148, 531, 220, {}};
+  s.controls = {
+      Input(kIssuePrice, "Ausgabekurs in %", 5),
+      Input(kRepaymentPrice, "Rückzahlungskus in %", 20),
+      Input(kTerm, "Laufzeit in Jahren", 35, kDigitsOnly),
+      Input(kCoupon, "Jahreszins in % (Nominal)", 50),
+      {kCurrency, K::Static, "Währung", {105, 65, 80, 12}, kReadOnly | kRightAligned, {10, 67, 90, 10}},
+      {kYield, K::Result, "Rendite:", {105, 85, 80, 12}, kReadOnly | kBorder | kRightAligned, {10, 87, 90, 10}},
+      {kPlausibility,
+       K::Result,
+       "Plausibilität:",
+       {105, 102, 225, 40},
+       kReadOnly | kBorder | kMultiLine | kVScroll,
+       {10, 104, 90, 10}},
+      {kNotes, K::Edit, "Anmerkungen:", {105, 147, 225, 65}, kMultiLine | kVScroll | kWantReturn, {10, 149, 90, 10}},
+      Button(kCalculate, "Berechnung", 5, kDefaultButton),
+      Button(kSetDefaults, "Setze Ausgangswerte", 30),
+      Button(kPrintReport, "Kurzbericht drucken", 55),
+      Button(kZeroBonds, "Null-Kupon Anleihen", 80),
+      {kHelpPane, K::Browser, "", {370, 5, 150, 207}, 0, {}},
+  };
+  return s;
+}
+
+constexpr std::array<FieldBinding, 4> kFields = {{
+    {kIssuePrice, "m_strIssuePrice", "Auszahlungskurs", "90,00"},
+    {kRepaymentPrice, "m_strRedemptionRate", "Ruckzahlungskurs", "102,00"},
+    {kTerm, "m_strTermYears", "Laufzeit", "4"},
+    {kCoupon, "m_strNominalRate", "Zins", "5,00"},
+}};
+constexpr std::array<int, 4> kCheckOrder = {kIssuePrice, kRepaymentPrice, kTerm, kCoupon};
+
+const char* GuardLine(BondGuard guard) {
+  switch (guard) {
+    case BondGuard::IssuePriceNotPositive:
+      return "Ausgabekurs <= 0 %";
+    case BondGuard::TermBelowOne:
+      return "Laufzeit < 1 Jahr";
+    case BondGuard::TermTooLong:
+      return "Laufzeit > 1000 Jahre";
+    case BondGuard::ValueTooLarge:
+      return "Kurs oder Zins > 1000000000000 %";
+    case BondGuard::None:
+      break;
+  }
+  return "";
+}
+
+class BondYieldForm : public FormLogic {
+ public:
+  const FormSpec& Table() const override { return BondYieldFormSpec(); }
+
+  void OnOpen(Form& form) override {
+    NavigateHelpPane(form, kHelpPane, "\\htmlframes\\g.htm");
+    CalcDocument& doc = *form.Document();
+    ShowCurrency(form, doc, form.Settings());
+    form.SetText(kNotes, doc.Text("m_strNotes"));
+    LoadInputs(form, doc, form.Settings(), kBondSection, kFields);
+  }
+
+  void OnCommand(Form& form, int id) override {
+    if (id == kCalculate) {
+      Calculate(form);
+    } else if (id == kSetDefaults) {
+      form.SetText(kIssuePrice, "90,00");
+      form.SetText(kRepaymentPrice, "102,00");
+      form.SetText(kTerm, "4");
+      form.SetText(kCoupon, "5,00");
+      Calculate(form);
+    } else if (id == kPrintReport) {
+      OnPrint(form, PrintMode::Dialog);
+    } else if (id == kZeroBonds) {
+      form.RunModal(MakeZeroBondDlg());
+    }
+  }
+
+  void OnTextChanged(Form& form, int id) override {
+    if (id == kNotes) CopyNotes(form, *form.Document());
+  }
+
+  bool OnPrint(Form& form, PrintMode mode) override {
+    Calculate(form);
+    PrintJob job;
+    job.title = form.Table().title;
+    job.drawPage = [&form](Canvas& canvas, int, int width, int height) {
+      Calculate(form);
+      DrawShortReport(canvas, width, height, Report(form), ShortDateToday());
+    };
+    form.Print(job, mode);
+    return true;
+  }
+
+ private:
+  static void Calculate(Form& form) {
+    const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, kCheckOrder);
+    BondInputs in;
+    in.issuePrice = LenientDecimal(texts[0]);
+    in.repaymentPrice = LenientDecimal(texts[1]);
+    in.term = LenientWhole(texts[2]);
+    in.coupon = LenientDecimal(texts[3]);
+
+    if (const BondGuard guard = CheckBondInputs(in); guard != BondGuard::None) {
+      form.SetText(kYield, kYieldNotComputable);
+      form.SetText(kPlausibility, RefusalMessage(GuardLine(guard)));
+    } else {
+      form.SetWaitCursor(true);
+      const BondResults res = CalculateBondYield(in);
+      form.SetWaitCursor(false);
+      if (res.loss) {
+        form.SetText(kYield, "<= 0.0");
+        form.SetText(kPlausibility, "Verlustrechnung");
+      } else if (!res.found) {
+        form.SetText(kYield, kYieldNotComputable);
+        form.SetText(kPlausibility, RefusalMessage(kYieldLimitLine));
+      } else {
+        form.SetText(kYield, YieldText(res.yield));
+      }
+    }
+    StoreCalculation(form, *form.Document(), form.Settings(), kBondSection, kFields, texts);
+  }
+
+  static ShortReport Report(Form& form) {
+    ShortReport r;
+    r.title = "Festverzinsliche Wertpapiere";
+    r.dashLine = std::string(28, '-');
+    r.firstBlock = {{"Ausgabekurs:", form.Text(kIssuePrice)},
+                    {"Rückzahlungskurs:", form.Text(kRepaymentPrice)},
+                    {"Laufzeit in Jahren:", form.Text(kTerm)},
+                    {"Jahreszins:", form.Text(kCoupon)}};
+    r.secondBlock = {{"Effektivzins (Rendite):", form.Text(kYield)}};
+    r.currency = form.Text(kCurrency);
+    r.secondAt = ShortReport::SecondAt::Half;
+    r.basisAt = ShortReport::BasisAt::ThreeFifths;
+    return r;
+  }
+};
+
+}  // namespace
+
+const FormSpec& BondYieldFormSpec() {
+  static const FormSpec table = MakeSpec();
+  return table;
+}
+
+std::unique_ptr<FormLogic> MakeBondYieldForm() { return std::make_unique<BondYieldForm>(); }
+
+}  // namespace fa3
