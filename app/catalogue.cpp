@@ -11,6 +11,7 @@
 #include "calc/savings/life_form.h"
 #include "calc/savings/savings_form.h"
 #include "calc/securities/bond_yield_form.h"
+#include "calc/securities/savings_bond_form.h"
 #include "calc/securities/stock_yield_form.h"
 #include "calc/solver/solver_form.h"
 
@@ -63,7 +64,7 @@ const std::vector<CatalogueEntry>& Catalogue() {
       {"savings-bonds", 140, "CFADoc7", "CFAView7", 149,
        "\nBundesschatzbriefe\nBundesschatzbriefe\nBundesschatzbriefe Files (*.bsp)\n.bsp\nFa3.Document\nFinaro "
        "Document",
-       nullptr},
+       &MakeSavingsBondForm},
       {"savings", 144, "CFADoc9", "CFAView9", 151,
        "\nFestgeld\nFestgeld\nFestgeld (*.fgd)\n.fgd\nFa3.Document\nFinaro Document", &MakeSavingsForm},
       {"life", 139, "CFADoc11", "CFAView11", 153,
