@@ -13,6 +13,7 @@
 #include "calc/securities/bond_yield_form.h"
 #include "calc/securities/savings_bond_form.h"
 #include "calc/securities/stock_yield_form.h"
+#include "calc/securities/variable_rate_form.h"
 #include "calc/solver/solver_form.h"
 
 namespace fa3 {
@@ -60,7 +61,7 @@ const std::vector<CatalogueEntry>& Catalogue() {
       {"variable", 141, "CFADoc8", "CFAView8", 150,
        "\nWertpapier mit variablen Zinsen\nWertpapier mit variablen Zinsen\nWertpapier Files "
        "(*.wpv)\n.wbv\nFa3.Document\nFinaro Document",
-       nullptr},
+       &MakeVariableRateForm},
       {"savings-bonds", 140, "CFADoc7", "CFAView7", 149,
        "\nBundesschatzbriefe\nBundesschatzbriefe\nBundesschatzbriefe Files (*.bsp)\n.bsp\nFa3.Document\nFinaro "
        "Document",

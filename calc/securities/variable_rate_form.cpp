@@ -1,0 +1,171 @@
+// The variable-interest securities calculator as the user sees it.
+#include "calc/securities/variable_rate_form.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "app/form_rules.h"
+#include "app/help_pane.h"
+#include "calc/securities/securities_texts.h"
+#include "calc/securities/variable_rate_engine.h"
+#include "calc/securities/year_fields.h"
+#include "common/input_check.h"
+#include "common/number_text.h"
+#include "common/report_frame.h"
+
+namespace fa3 {
+namespace {
+
+using namespace variable_rate_ids;
+using K = ControlKind;
+
+FormSpec MakeSpec() {
+  FormSpec s{"variable", "Wertpapier mit variablen Zinsen", 150, 610, 280, {}};
+  s.controls = {
+      {kTerm, K::Edit, "Laufzeit in Jahren", {95, 5, 80, 12}, kRightAligned | kDigitsOnly, {10, 7, 80, 10}},
+      {kType, K::DropList, "Anlagetyp", {95, 20, 80, 40}, kSorted, {10, 22, 80, 10}},
+      {kCurrency, K::Static, "Währung", {95, 35, 80, 12}, kReadOnly | kRightAligned, {10, 37, 80, 10}},
+  };
+  for (auto& c : YearFields(kRatesGroup, "Verzinsung der einzelnen Jahre...", "im %d. Jahr", 10, 55))
+    s.controls.push_back(std::move(c));
+  const ControlSpec rest[] = {
+      {kYield, K::Result, "Rendite", {95, 150, 80, 12}, kReadOnly | kBorder | kRightAligned, {10, 152, 80, 10}},
+      {kPlausibility,
+       K::Result,
+       "Plausibilität",
+       {95, 167, 300, 40},
+       kReadOnly | kBorder | kMultiLine | kVScroll,
+       {10, 169, 80, 10}},
+      {kNotes, K::Edit, "Anmerkungen:", {95, 212, 300, 60}, kMultiLine | kVScroll | kWantReturn, {10, 214, 80, 10}},
+      {kCalculate, K::Button, "Berechnung", {330, 5, 110, 20}, kDefaultButton, {}},
+      {kPrintReport, K::Button, "Kurzbericht drucken", {330, 30, 110, 20}, 0, {}},
+      {kHelpPane, K::Browser, "", {450, 5, 150, 267}, 0, {}},
+  };
+  s.controls.insert(s.controls.end(), std::begin(rest), std::end(rest));
+  return s;
+}
+
+constexpr std::array<FieldBinding, 21> kFields = {{
+    {kTerm, "m_strTermYears", "Laufzeit", "4"}, {1039, "m_strYear1", "Zins1", "1"},
+    {1040, "m_strYear2", "Zins2", "2"},         {1041, "m_strYear3", "Zins3", "3"},
+    {1042, "m_strYear4", "Zins4", "4"},         {1018, "m_strYear5", "Zins5", "5"},
+    {1045, "m_strYear6", "Zins6", "6"},         {1046, "m_strYear7", "Zins7", "7"},
+    {1047, "m_strYear8", "Zins8", "8"},         {1048, "m_strYear9", "Zins9", "9"},
+    {1049, "m_strYear10", "Zins10", "10"},      {1050, "m_strYear11", "Zins11", "11"},
+    {1051, "m_strYear12", "Zins12", "12"},      {1052, "m_strYear13", "Zins13", "13"},
+    {1053, "m_strYear14", "Zins14", "14"},      {1054, "m_strYear15", "Zins15", "15"},
+    {1055, "m_strYear16", "Zins16", "16"},      {1056, "m_strYear17", "Zins17", "17"},
+    {1057, "m_strYear18", "Zins18", "18"},      {1058, "m_strYear19", "Zins19", "19"},
+    {1059, "m_strYear20", "Zins20", "20"},
+}};
+constexpr std::array<ListBinding, 1> kLists = {{{kType, "m_nInvestmentType", "Typ", 0}}};
+
+const char* GuardLine(VariableGuard guard) {
+  switch (guard) {
+    case VariableGuard::TermBelowOne:
+      return "Laufzeit < 1 Jahr";
+    case VariableGuard::TermAbove20:
+      return "Laufzeit > 20 Jahre";
+    case VariableGuard::RateTooLarge:
+      return "Zins > 1000000000000 %";
+    case VariableGuard::None:
+      break;
+  }
+  return "";
+}
+
+class VariableRateForm : public FormLogic {
+ public:
+  const FormSpec& Table() const override { return VariableRateFormSpec(); }
+
+  void OnOpen(Form& form) override {
+    NavigateHelpPane(form, kHelpPane, "\\htmlframes\\k.htm");
+    CalcDocument& doc = *form.Document();
+    ShowCurrency(form, doc, form.Settings());
+    form.SetText(kNotes, doc.Text("m_strNotes"));
+    form.SetEntries(kType, {"Zinsansammlung", "Zinsauszahlung"});
+    LoadInputs(form, doc, form.Settings(), kVariableRateSection, kFields, kLists);
+  }
+
+  void OnCommand(Form& form, int id) override {
+    if (id == kCalculate) {
+      Calculate(form);
+    } else if (id == kPrintReport) {
+      Calculate(form);
+      OnPrint(form, PrintMode::Dialog);
+    }
+  }
+
+  void OnTextChanged(Form& form, int id) override {
+    if (id == kNotes) CopyNotes(form, *form.Document());
+  }
+
+  // The page calculates; the menu's commands print at once.
+  bool OnPrint(Form& form, PrintMode mode) override {
+    PrintJob job;
+    job.title = form.Table().title;
+    job.drawPage = [&form](Canvas& canvas, int, int width, int height) {
+      Calculate(form);
+      DrawShortReport(canvas, width, height, Report(form), ShortDateToday());
+    };
+    form.Print(job, mode);
+    return true;
+  }
+
+ private:
+  static void Calculate(Form& form) {
+    std::array<int, 21> order{kTerm};
+    std::copy(kYearFieldIds.begin(), kYearFieldIds.end(), order.begin() + 1);
+    const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, order);
+    VariableRateInputs in;
+    in.term = LenientWhole(texts[0]);
+    for (size_t i = 0; i < in.rates.size(); ++i) in.rates[i] = LenientDecimal(texts[i + 1]);
+
+    if (const VariableGuard guard = CheckVariableRateInputs(in); guard != VariableGuard::None) {
+      form.SetText(kYield, kYieldNotComputable);
+      form.SetText(kPlausibility, RefusalMessage(GuardLine(guard)));
+    } else if (form.Selection(kType) == 0) {
+      const VariableRateYield y = AccumulationYield(in);
+      form.SetText(kYield, YieldText(y.yield));
+      if (!std::isfinite(y.yield)) form.SetText(kPlausibility, RefusalMessage("Kapital am Ende <= 0"));
+    } else {
+      form.SetWaitCursor(true);
+      const VariableRateYield y = PayoutYield(in);
+      form.SetWaitCursor(false);
+      form.SetText(kYield, y.found ? YieldText(y.yield) : kYieldNotComputable);
+      if (!y.found) form.SetText(kPlausibility, RefusalMessage(kYieldLimitLine));
+    }
+    StoreCalculation(form, *form.Document(), form.Settings(), kVariableRateSection, kFields, texts, kLists);
+  }
+
+  static ShortReport Report(Form& form) {
+    ShortReport r;
+    r.title = "Wertpapier mit variablem Zins";
+    r.dashLine = std::string(29, '-');
+    const int type = form.Selection(kType);
+    const auto entries = form.Entries(kType);
+    r.firstBlock = {{"Laufzeit in Jahren:", form.Text(kTerm)},
+                    {"Anlagetyp:", type >= 0 && type < static_cast<int>(entries.size()) ? entries[type] : ""},
+                    {"", ""},
+                    {"Verzinsung in den einzelnen Jahren:", ""},
+                    {"", ""}};
+    r.yearTable = YearTable(form);
+    r.secondBlock = {{"Effektivzins (Rendite):", form.Text(kYield)}};
+    r.currency = form.Text(kCurrency);
+    r.secondAt = ShortReport::SecondAt::Half;
+    r.basisAt = ShortReport::BasisAt::ThreeFifths;
+    return r;
+  }
+};
+
+}  // namespace
+
+const FormSpec& VariableRateFormSpec() {
+  static const FormSpec table = MakeSpec();
+  return table;
+}
+
+std::unique_ptr<FormLogic> MakeVariableRateForm() { return std::make_unique<VariableRateForm>(); }
+
+}  // namespace fa3
