@@ -3,14 +3,12 @@
 
 #include <array>
 
-#include "app/form_rules.h"
-#include "app/help_pane.h"
 #include "calc/securities/bond_yield_engine.h"
+#include "calc/securities/securities_form.h"
 #include "calc/securities/securities_texts.h"
 #include "calc/securities/zero_bond_dialog.h"
 #include "common/input_check.h"
 #include "common/number_text.h"
-#include "common/report_frame.h"
 
 namespace fa3 {
 namespace {
@@ -74,17 +72,11 @@ const char* GuardLine(BondGuard guard) {
   return "";
 }
 
-class BondYieldForm : public FormLogic {
+class BondYieldForm : public SecuritiesForm {
  public:
-  const FormSpec& Table() const override { return BondYieldFormSpec(); }
+  BondYieldForm() : SecuritiesForm({"g.htm", kBondSection, kFields}) {}
 
-  void OnOpen(Form& form) override {
-    NavigateHelpPane(form, kHelpPane, "\\htmlframes\\g.htm");
-    CalcDocument& doc = *form.Document();
-    ShowCurrency(form, doc, form.Settings());
-    form.SetText(kNotes, doc.Text("m_strNotes"));
-    LoadInputs(form, doc, form.Settings(), kBondSection, kFields);
-  }
+  const FormSpec& Table() const override { return BondYieldFormSpec(); }
 
   void OnCommand(Form& form, int id) override {
     if (id == kCalculate) {
@@ -96,30 +88,14 @@ class BondYieldForm : public FormLogic {
       form.SetText(kCoupon, "5,00");
       Calculate(form);
     } else if (id == kPrintReport) {
-      OnPrint(form, PrintMode::Dialog);
+      PrintReport(form);
     } else if (id == kZeroBonds) {
       form.RunModal(MakeZeroBondDlg());
     }
   }
 
-  void OnTextChanged(Form& form, int id) override {
-    if (id == kNotes) CopyNotes(form, *form.Document());
-  }
-
-  bool OnPrint(Form& form, PrintMode mode) override {
-    Calculate(form);
-    PrintJob job;
-    job.title = form.Table().title;
-    job.drawPage = [&form](Canvas& canvas, int, int width, int height) {
-      Calculate(form);
-      DrawShortReport(canvas, width, height, Report(form), ShortDateToday());
-    };
-    form.Print(job, mode);
-    return true;
-  }
-
  private:
-  static void Calculate(Form& form) {
+  void Calculate(Form& form) override {
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, kCheckOrder);
     BondInputs in;
     in.issuePrice = LenientDecimal(texts[0]);
@@ -128,8 +104,7 @@ class BondYieldForm : public FormLogic {
     in.coupon = LenientDecimal(texts[3]);
 
     if (const BondGuard guard = CheckBondInputs(in); guard != BondGuard::None) {
-      form.SetText(kYield, kYieldNotComputable);
-      form.SetText(kPlausibility, RefusalMessage(GuardLine(guard)));
+      RefuseYield(form, kYield, GuardLine(guard));
     } else {
       form.SetWaitCursor(true);
       const BondResults res = CalculateBondYield(in);
@@ -138,16 +113,15 @@ class BondYieldForm : public FormLogic {
         form.SetText(kYield, "<= 0.0");
         form.SetText(kPlausibility, "Verlustrechnung");
       } else if (!res.found) {
-        form.SetText(kYield, kYieldNotComputable);
-        form.SetText(kPlausibility, RefusalMessage(kYieldLimitLine));
+        RefuseYield(form, kYield, kYieldLimitLine);
       } else {
-        form.SetText(kYield, YieldText(res.yield));
+        form.SetText(kYield, AmountText("%.2f", res.yield));
       }
     }
-    StoreCalculation(form, *form.Document(), form.Settings(), kBondSection, kFields, texts);
+    Store(form, texts);
   }
 
-  static ShortReport Report(Form& form) {
+  ShortReport Report(Form& form) override {
     ShortReport r;
     r.title = "Festverzinsliche Wertpapiere";
     r.dashLine = std::string(28, '-');

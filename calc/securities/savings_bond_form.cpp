@@ -4,13 +4,11 @@
 #include <array>
 #include <cmath>
 
-#include "app/form_rules.h"
-#include "app/help_pane.h"
 #include "calc/securities/savings_bond_engine.h"
+#include "calc/securities/securities_form.h"
 #include "calc/securities/securities_texts.h"
 #include "common/input_check.h"
 #include "common/number_text.h"
-#include "common/report_frame.h"
 
 namespace fa3 {
 namespace {
@@ -77,46 +75,23 @@ constexpr std::array<FieldBinding, 8> kFields = {{
 constexpr std::array<ListBinding, 1> kLists = {{{kType, "m_nBondType", "Typ", 0}}};
 constexpr std::array<int, 8> kCheckOrder = {kAmount, kRate1, kRate2, kRate3, kRate4, kRate5, kRate6, kRate7};
 
-class SavingsBondForm : public FormLogic {
+class SavingsBondForm : public SecuritiesForm {
  public:
-  const FormSpec& Table() const override { return SavingsBondFormSpec(); }
+  SavingsBondForm()
+      : SecuritiesForm({"h.htm", kSavingsBondSection, kFields, kLists, {{kType, {"Typ A", "Typ B"}}}, false}) {}
 
-  void OnOpen(Form& form) override {
-    NavigateHelpPane(form, kHelpPane, "\\htmlframes\\h.htm");
-    CalcDocument& doc = *form.Document();
-    ShowCurrency(form, doc, form.Settings());
-    form.SetText(kNotes, doc.Text("m_strNotes"));
-    form.SetEntries(kType, {"Typ A", "Typ B"});
-    LoadInputs(form, doc, form.Settings(), kSavingsBondSection, kFields, kLists);
-  }
+  const FormSpec& Table() const override { return SavingsBondFormSpec(); }
 
   void OnCommand(Form& form, int id) override {
     if (id == kCalculate) {
       Calculate(form);
     } else if (id == kPrintReport) {
-      Calculate(form);
-      OnPrint(form, PrintMode::Dialog);
+      PrintReport(form);
     }
   }
 
-  void OnTextChanged(Form& form, int id) override {
-    if (id == kNotes) CopyNotes(form, *form.Document());
-  }
-
-  bool OnPrint(Form& form, PrintMode mode) override {
-    // The page calculates; the menu's commands print at once.
-    PrintJob job;
-    job.title = form.Table().title;
-    job.drawPage = [&form](Canvas& canvas, int, int width, int height) {
-      Calculate(form);
-      DrawShortReport(canvas, width, height, Report(form), ShortDateToday());
-    };
-    form.Print(job, mode);
-    return true;
-  }
-
  private:
-  static void Calculate(Form& form) {
+  void Calculate(Form& form) override {
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, kCheckOrder);
     SavingsBondInputs in;
     in.amount = LenientDecimal(texts[0]);
@@ -125,15 +100,14 @@ class SavingsBondForm : public FormLogic {
     const int type = form.Selection(kType);
     if (type == 0 || type == 1) {
       if (!SavingsBondComputable(in)) {
-        form.SetText(kYield, kYieldNotComputable);
-        form.SetText(kReturn, kYieldNotComputable);
-        form.SetText(kPlausibility, RefusalMessage("Betrag oder Zins > 1000000000000"));
+        RefuseYield(form, kYield, "Betrag oder Zins > 1000000000000");
+        form.SetText(kReturn, kNotComputable);
       } else {
         const bool typeA = type == 0;
         const SavingsBondResults res = typeA ? SavingsBondTypeA(in) : SavingsBondTypeB(in);
         const bool yieldShown = res.found && std::isfinite(res.yield);
-        form.SetText(kYield, yieldShown ? YieldText(res.yield) : kYieldNotComputable);
-        form.SetText(kReturn, YieldText(res.return_));
+        form.SetText(kYield, yieldShown ? AmountText("%.2f", res.yield) : kNotComputable);
+        form.SetText(kReturn, AmountText("%.2f", res.return_));
         form.SetText(kReturnNote, typeA ? "nach 6 Jahren" : "nach 7 Jahren");
         if (!res.found)
           form.SetText(kPlausibility, RefusalMessage(kYieldLimitLine));
@@ -141,10 +115,10 @@ class SavingsBondForm : public FormLogic {
           form.SetText(kPlausibility, RefusalMessage("Anlagebetrag = 0 oder Kapital <= 0"));
       }
     }
-    StoreCalculation(form, *form.Document(), form.Settings(), kSavingsBondSection, kFields, texts, kLists);
+    Store(form, texts);
   }
 
-  static ShortReport Report(Form& form) {
+  ShortReport Report(Form& form) override {
     const bool typeA = form.Selection(kType) == 0;
     ShortReport r;
     r.title = "Bundesschatzbrief";

@@ -5,16 +5,11 @@
 
 namespace fa3 {
 
-// Shown instead of a yield that cannot be computed (never "inf" or "nan").
-inline constexpr const char* kYieldNotComputable = "nicht berechenbar";
 // The plausibility line of a search that gave up at its limit.
 inline constexpr const char* kYieldLimitLine = "Rendite über 1000000 % p.a. nicht berechenbar";
 
 // "Berechnung ungültig!", the reason, the refusal, an empty line and the
 // support contact, joined by CR LF.
 std::string RefusalMessage(const std::string& reason);
-
-// A yield with "%.2f", or kYieldNotComputable when it left the numbers.
-std::string YieldText(double yield);
 
 }  // namespace fa3

@@ -4,14 +4,12 @@
 #include <algorithm>
 #include <array>
 
-#include "app/form_rules.h"
-#include "app/help_pane.h"
+#include "calc/securities/securities_form.h"
 #include "calc/securities/securities_texts.h"
 #include "calc/securities/stock_yield_engine.h"
 #include "calc/securities/year_fields.h"
 #include "common/input_check.h"
 #include "common/number_text.h"
-#include "common/report_frame.h"
 
 namespace fa3 {
 namespace {
@@ -120,19 +118,14 @@ void ShowYears(Form& form, int years) {
   for (int i = 1; i <= years; ++i) form.SetCell(kGrid, i, 0, FormatResult("%d", i));
 }
 
-class StockYieldForm : public FormLogic {
+class StockYieldForm : public SecuritiesForm {
  public:
+  StockYieldForm() : SecuritiesForm({"e.htm", kStockSection, kFields}) {}
+
   const FormSpec& Table() const override { return StockYieldFormSpec(); }
 
-  void OnOpen(Form& form) override {
-    NavigateHelpPane(form, kHelpPane, "\\htmlframes\\e.htm");
-    CalcDocument& doc = *form.Document();
-    ShowCurrency(form, doc, form.Settings());
-    form.SetText(kNotes, doc.Text("m_strNotes"));
-    LoadInputs(form, doc, form.Settings(), kStockSection, kFields);
-    // A term beyond the form's twenty years still lists only those.
-    ShowYears(form, std::clamp(LenientWhole(form.Text(kTerm)), 0, kMaxStockYears));
-  }
+  // A term beyond the form's twenty years still lists only those.
+  void Opened(Form& form) override { ShowYears(form, std::clamp(LenientWhole(form.Text(kTerm)), 0, kMaxStockYears)); }
 
   void OnCommand(Form& form, int id) override {
     if (id == kCalculate) {
@@ -143,28 +136,12 @@ class StockYieldForm : public FormLogic {
       form.SetText(kRepayment, "650");
       Calculate(form);
     } else if (id == kPrintReport) {
-      OnPrint(form, PrintMode::Dialog);
+      PrintReport(form);
     }
   }
 
-  void OnTextChanged(Form& form, int id) override {
-    if (id == kNotes) CopyNotes(form, *form.Document());
-  }
-
-  bool OnPrint(Form& form, PrintMode mode) override {
-    Calculate(form);
-    PrintJob job;
-    job.title = form.Table().title;
-    job.drawPage = [&form](Canvas& canvas, int, int width, int height) {
-      Calculate(form);
-      DrawShortReport(canvas, width, height, Report(form), ShortDateToday());
-    };
-    form.Print(job, mode);
-    return true;
-  }
-
  private:
-  static void Calculate(Form& form) {
+  void Calculate(Form& form) override {
     std::vector<std::string> texts = ReadCheckedFields(form, CheckKind::StatusLine, kCheckOrder);
     StockInputs in;
     in.price = LenientDecimal(texts[0]);
@@ -185,14 +162,13 @@ class StockYieldForm : public FormLogic {
     if (check.Computable()) {
       Show(form, in, CalculateStockYield(in));
     } else {
-      form.SetText(kPlausibility, RefusalMessage(check.termBelowOne ? "Laufzeit < 1 Jahr"
-                                                                    : "Betrag > 1000000000000 [Währungseinheiten]"));
-      form.SetText(kYield, kYieldNotComputable);
+      RefuseYield(form, kYield,
+                  check.termBelowOne ? "Laufzeit < 1 Jahr" : "Betrag > 1000000000000 [Währungseinheiten]");
       form.SetText(kVerdict, "");
       ShowYears(form, 0);
       form.SetCell(kGrid, 0, 1, "Rendite");
     }
-    StoreCalculation(form, *form.Document(), form.Settings(), kStockSection, kFields, texts);
+    Store(form, texts);
   }
 
   static void Show(Form& form, const StockInputs& in, const StockResults& res) {
@@ -200,7 +176,7 @@ class StockYieldForm : public FormLogic {
     form.SetCell(kGrid, 0, 1, "Rendite");
     if (!res.profit) {
       form.SetText(kVerdict, "Verlust");
-      form.SetText(kYield, YieldText(res.lossYield));
+      form.SetText(kYield, AmountText("%.2f", res.lossYield));
       for (int i = 1; i <= in.term; ++i) form.SetCell(kGrid, i, 1, "nicht verfügbar");
       return;
     }
@@ -209,15 +185,15 @@ class StockYieldForm : public FormLogic {
     for (int k = 1; k <= in.term; ++k) {
       const StockYear& y = res.years[k - 1];
       limitReached |= !y.found;
-      const std::string text = !y.found ? kYieldNotComputable : y.yield == 0.0 ? "Verlust" : YieldText(y.yield);
+      const std::string text = !y.found ? kNotComputable : y.yield == 0.0 ? "Verlust" : AmountText("%.2f", y.yield);
       form.SetCell(kGrid, k, 1, text);
     }
     const StockYear& last = res.years.back();
-    form.SetText(kYield, last.found ? YieldText(last.yield) : kYieldNotComputable);
+    form.SetText(kYield, last.found ? AmountText("%.2f", last.yield) : kNotComputable);
     if (limitReached) form.SetText(kPlausibility, RefusalMessage(kYieldLimitLine));
   }
 
-  static ShortReport Report(Form& form) {
+  ShortReport Report(Form& form) override {
     ShortReport r;
     r.title = "Renditeberechnung Aktie";
     r.dashLine = std::string(23, '-');

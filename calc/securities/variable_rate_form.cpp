@@ -5,14 +5,12 @@
 #include <array>
 #include <cmath>
 
-#include "app/form_rules.h"
-#include "app/help_pane.h"
+#include "calc/securities/securities_form.h"
 #include "calc/securities/securities_texts.h"
 #include "calc/securities/variable_rate_engine.h"
 #include "calc/securities/year_fields.h"
 #include "common/input_check.h"
 #include "common/number_text.h"
-#include "common/report_frame.h"
 
 namespace fa3 {
 namespace {
@@ -75,46 +73,24 @@ const char* GuardLine(VariableGuard guard) {
   return "";
 }
 
-class VariableRateForm : public FormLogic {
+class VariableRateForm : public SecuritiesForm {
  public:
-  const FormSpec& Table() const override { return VariableRateFormSpec(); }
+  VariableRateForm()
+      : SecuritiesForm(
+            {"k.htm", kVariableRateSection, kFields, kLists, {{kType, {"Zinsansammlung", "Zinsauszahlung"}}}, false}) {}
 
-  void OnOpen(Form& form) override {
-    NavigateHelpPane(form, kHelpPane, "\\htmlframes\\k.htm");
-    CalcDocument& doc = *form.Document();
-    ShowCurrency(form, doc, form.Settings());
-    form.SetText(kNotes, doc.Text("m_strNotes"));
-    form.SetEntries(kType, {"Zinsansammlung", "Zinsauszahlung"});
-    LoadInputs(form, doc, form.Settings(), kVariableRateSection, kFields, kLists);
-  }
+  const FormSpec& Table() const override { return VariableRateFormSpec(); }
 
   void OnCommand(Form& form, int id) override {
     if (id == kCalculate) {
       Calculate(form);
     } else if (id == kPrintReport) {
-      Calculate(form);
-      OnPrint(form, PrintMode::Dialog);
+      PrintReport(form);
     }
   }
 
-  void OnTextChanged(Form& form, int id) override {
-    if (id == kNotes) CopyNotes(form, *form.Document());
-  }
-
-  // The page calculates; the menu's commands print at once.
-  bool OnPrint(Form& form, PrintMode mode) override {
-    PrintJob job;
-    job.title = form.Table().title;
-    job.drawPage = [&form](Canvas& canvas, int, int width, int height) {
-      Calculate(form);
-      DrawShortReport(canvas, width, height, Report(form), ShortDateToday());
-    };
-    form.Print(job, mode);
-    return true;
-  }
-
  private:
-  static void Calculate(Form& form) {
+  void Calculate(Form& form) override {
     std::array<int, 21> order{kTerm};
     std::copy(kYearFieldIds.begin(), kYearFieldIds.end(), order.begin() + 1);
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, order);
@@ -123,23 +99,24 @@ class VariableRateForm : public FormLogic {
     for (size_t i = 0; i < in.rates.size(); ++i) in.rates[i] = LenientDecimal(texts[i + 1]);
 
     if (const VariableGuard guard = CheckVariableRateInputs(in); guard != VariableGuard::None) {
-      form.SetText(kYield, kYieldNotComputable);
-      form.SetText(kPlausibility, RefusalMessage(GuardLine(guard)));
+      RefuseYield(form, kYield, GuardLine(guard));
     } else if (form.Selection(kType) == 0) {
       const VariableRateYield y = AccumulationYield(in);
-      form.SetText(kYield, YieldText(y.yield));
+      form.SetText(kYield, AmountText("%.2f", y.yield));
       if (!std::isfinite(y.yield)) form.SetText(kPlausibility, RefusalMessage("Kapital am Ende <= 0"));
     } else {
       form.SetWaitCursor(true);
       const VariableRateYield y = PayoutYield(in);
       form.SetWaitCursor(false);
-      form.SetText(kYield, y.found ? YieldText(y.yield) : kYieldNotComputable);
-      if (!y.found) form.SetText(kPlausibility, RefusalMessage(kYieldLimitLine));
+      if (y.found)
+        form.SetText(kYield, AmountText("%.2f", y.yield));
+      else
+        RefuseYield(form, kYield, kYieldLimitLine);
     }
-    StoreCalculation(form, *form.Document(), form.Settings(), kVariableRateSection, kFields, texts, kLists);
+    Store(form, texts);
   }
 
-  static ShortReport Report(Form& form) {
+  ShortReport Report(Form& form) override {
     ShortReport r;
     r.title = "Wertpapier mit variablem Zins";
     r.dashLine = std::string(29, '-');

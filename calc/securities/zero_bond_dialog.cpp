@@ -62,11 +62,11 @@ class CZeroBondDlg : public FormLogic {
     const double redemption = LenientDecimal(texts[1]);
     const int term = LenientWhole(texts[2]);
     if (!(price > 0.0) || term < 1) {
-      form.SetText(kYield, kYieldNotComputable);
+      form.SetText(kYield, kNotComputable);
       form.SetText(kMessage, "Kaufkurs <= 0 oder Laufzeit < 1 Jahr: keine Rendite berechenbar.");
       return;
     }
-    form.SetText(kYield, YieldText(ZeroBondYield(price, redemption, term)));
+    form.SetText(kYield, AmountText("%.2f", ZeroBondYield(price, redemption, term)));
   }
 };
 
