@@ -15,6 +15,8 @@
 #include "calc/securities/stock_yield_form.h"
 #include "calc/securities/variable_rate_form.h"
 #include "calc/solver/solver_form.h"
+#include "calc/tools/converter_page.h"
+#include "calc/tools/tools_page.h"
 
 namespace fa3 {
 
@@ -72,9 +74,9 @@ const std::vector<CatalogueEntry>& Catalogue() {
        "\nLebensversicherung\nLebensversicherung\nLebensversicherung Files (*.lv)\n.lv\nFa3.Document\nFinaro Document",
        &MakeLifeForm},
       {"converter", 155, "CFADoc13", "CFAView13", 155,
-       "\nWährungsrechner\nWährungsrechner\n\n\nFa5.Document\nFa5 Document", nullptr},
+       "\nWährungsrechner\nWährungsrechner\n\n\nFa5.Document\nFa5 Document", &MakeConverterPage},
       {"tools", 156, "CFADoc14", "CFAView14", 156, "\nDiverse Tools\nDiverse Tools\n\n\nFa5.Document\nFa5 Document",
-       nullptr},
+       &MakeToolsPage},
       {"solver", 115, "CEffektiv100Doc", "CEffektiv100", 207,
        "\nEffektivzinsanalyse beliebiger Zahlungsströme \nEffektivzinssolver\n\n\nFa5.Document\nFa5 Document",
        &MakeSolverForm},

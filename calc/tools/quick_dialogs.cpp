@@ -1,0 +1,193 @@
+// The small modal dialogs of the quick calculations: example values on
+// opening, "OK" computes and keeps the dialog open. Inputs are taken as
+// typed, without checks and without turning a comma into a full stop.
+#include "calc/tools/quick_dialogs.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc/tools/quick_formulas.h"
+#include "common/number_text.h"
+
+namespace fa3 {
+namespace {
+
+using namespace quick_ids;
+using K = ControlKind;
+
+struct Input {
+  int id;
+  const char* label;
+  const char* example;
+  const char* unit = "";
+};
+
+struct QuickDialogDef {
+  int resource;
+  const char* title;
+  std::vector<Input> inputs;
+  int resultId;
+  const char* resultLabel;
+  const char* format;
+  const char* note = "";  // a line below the fields
+  std::function<QuickResult(const Form&)> compute;
+};
+
+constexpr int kRowHeight = 16;
+constexpr int kLabelX = 7, kFieldX = 120, kFieldWidth = 70, kUnitX = 195, kButtonX = 235;
+
+double Value(const Form& form, int id) { return LenientDecimal(form.Text(id)); }
+
+int PaymentsPerYear(int entry) {
+  constexpr int kPerYear[] = {12, 4, 2, 1};
+  return entry >= 0 && entry < 4 ? kPerYear[entry] : 0;
+}
+
+const std::vector<QuickDialogDef>& Definitions() {
+  static const std::vector<QuickDialogDef> defs = {
+      {195,
+       "Zinsumrechnung Jahr -> Monat",
+       {{kField1, "Jahreszins:", "12", "%"}},
+       kField2,
+       "Monatszins:",
+       "%6.6f",
+       "",
+       [](const Form& f) { return MonthlyFromYearlyRate(Value(f, kField1)); }},
+      {197,
+       "Zinsumrechnung Jahr -> Tag",
+       {{kField1, "Jahreszins:", "12", "%"}},
+       kField2,
+       "Tageszins:",
+       "%6.6f",
+       "",
+       [](const Form& f) { return DailyFromYearlyRate(Value(f, kField1)); }},
+      {198,
+       "Ewige Rente",
+       {{kField1, "monatl. Rente:", "1000"}, {kField2, "Jahreszins:", "7", "%"}},
+       kField3,
+       "Anlagekapital",
+       "%0.2f",
+       "Ohne Berücksichtigung anfallender Steuerlasten",
+       [](const Form& f) { return PerpetualAnnuityCapital(Value(f, kField1), Value(f, kField2)); }},
+      {199,
+       "Rente mit Verzehr",
+       {{kField1, "monatl. Rente:", "500"}, {kField2, "Jahreszins:", "3", "%"}, {kField3, "Laufzeit:", "10", "Jahre"}},
+       kField4,
+       "Anlagekapital:",
+       "%0.2f",
+       "",
+       [](const Form& f) { return LimitedAnnuityCapital(Value(f, kField1), Value(f, kField2), Value(f, kField3)); }},
+      {200,
+       "Kosten Dipositionskredit",
+       {{kField1, "Verfügungsrahmen:", "1000"},
+        {kField2, "Tage \"im\" Verfügungsrahmen:", "14"},
+        {kField3, "Kreditzins:", "11.75", "% p.a."}},
+       kField4,
+       "Kosten:",
+       "%0.2f",
+       "",
+       [](const Form& f) { return OverdraftCost(Value(f, kField1), Value(f, kField2), Value(f, kField3)); }},
+      {201,
+       "Mieterhöhung nach Investition",
+       {{kField1, "Investsumme:", "3000"}, {kField2, "Umlage:", "11", "%"}},
+       kField3,
+       "Mieterhöhung:",
+       "%0.2f",
+       "",
+       [](const Form& f) { return RentIncrease(Value(f, kField1), Value(f, kField2)); }},
+      {202, "Rendite aus Fonds", {}, 0, "", "", "Derzeit nicht verfügbar", nullptr},
+      {203,
+       "Barwert von regelmäßigen Forderungen",
+       {{kField1, "Höhe der Zahlungen:", "5000"},
+        {kField2, "Anzahl  Zahlungen:", "100"},
+        {kField3, "Zinssatz:", "3", "% p.a."}},
+       kField4,
+       "Barwert:",
+       "%0.2f",
+       "",
+       [](const Form& f) {
+         return PresentValueOfPayments(Value(f, kField1), Value(f, kField2), Value(f, kField3),
+                                       PaymentsPerYear(f.Selection(kFrequency)), f.Selection(kTiming) == 0);
+       }},
+  };
+  return defs;
+}
+
+const QuickDialogDef* Find(int dialog) {
+  for (const auto& d : Definitions())
+    if (d.resource == dialog) return &d;
+  return nullptr;
+}
+
+FormSpec MakeSpec(const QuickDialogDef& d) {
+  FormSpec s{"quick" + std::to_string(d.resource), d.title, d.resource, 290, 0, {}};
+  int y = 7;
+  auto row = [&](int id, K kind, const char* label, unsigned flags, const char* unit) {
+    s.controls.push_back({id, kind, label, {kFieldX, y, kFieldWidth, 12}, flags, {kLabelX, y + 2, kFieldX - 12, 10}});
+    if (*unit) s.controls.push_back({0, K::Label, unit, {kUnitX, y + 2, 35, 10}, 0, {}});
+    y += kRowHeight;
+  };
+  for (const auto& in : d.inputs) row(in.id, K::Edit, in.label, kRightAligned, in.unit);
+  if (d.resource == 203) {
+    s.controls.push_back(
+        {kFrequency, K::DropList, "Zahlung:", {kFieldX, y, kFieldWidth, 60}, 0, {kLabelX, y + 2, 100, 10}});
+    y += kRowHeight;
+    s.controls.push_back(
+        {kTiming, K::DropList, "Zahlweise:", {kFieldX, y, kFieldWidth, 40}, 0, {kLabelX, y + 2, 100, 10}});
+    y += kRowHeight;
+  }
+  if (d.resultId) row(d.resultId, K::Result, d.resultLabel, kReadOnly | kBorder | kRightAligned, "");
+  if (*d.note) {
+    s.controls.push_back({0, K::Label, d.note, {kLabelX, y + 2, 220, 10}, 0, {}});
+    y += kRowHeight;
+  }
+  // The placeholder has nothing to compute: both buttons close it.
+  const unsigned okFlags = kDefaultButton | (d.compute ? 0u : kClosesDialog);
+  s.controls.push_back({kOk, K::Button, "OK", {kButtonX, 7, 50, 14}, okFlags, {}});
+  s.controls.push_back({kCancel, K::Button, "Abbrechen", {kButtonX, 24, 50, 14}, kClosesDialog, {}});
+  s.height = std::max(y + 7, 45);
+  return s;
+}
+
+class QuickDialog : public FormLogic {
+ public:
+  explicit QuickDialog(const QuickDialogDef& def) : def_(def), table_(MakeSpec(def)) {}
+  const FormSpec& Table() const override { return table_; }
+
+  void OnOpen(Form& form) override {
+    for (const auto& in : def_.inputs) form.SetText(in.id, in.example);
+    if (def_.resource == 203) {
+      form.SetEntries(kFrequency, {"monatlich", "1/4 jährlich", "1/2 jährlich", "jährlich"});
+      form.SetEntries(kTiming, {"vorschüssig", "nachschüssig"});
+      form.SetSelection(kFrequency, 0);
+      form.SetSelection(kTiming, 0);
+    }
+  }
+
+  void OnCommand(Form& form, int id) override {
+    if (id != kOk || !def_.compute) return;
+    const QuickResult r = def_.compute(form);
+    form.SetText(def_.resultId, r.problem ? std::string(r.problem) : FormatResult(def_.format, r.value));
+  }
+
+ private:
+  const QuickDialogDef& def_;
+  FormSpec table_;
+};
+
+}  // namespace
+
+std::unique_ptr<FormLogic> MakeQuickDialog(int dialog) {
+  const QuickDialogDef* def = Find(dialog);
+  return def ? std::make_unique<QuickDialog>(*def) : nullptr;
+}
+
+int QuickDialogResultField(int dialog) {
+  const QuickDialogDef* def = Find(dialog);
+  return def ? def->resultId : 0;
+}
+
+}  // namespace fa3
