@@ -1,0 +1,141 @@
+// The savings, insurance and quick tools windows on the offscreen platform.
+#include <QListWidget>
+#include <QWebEngineView>
+
+#include "tests/desktop/view_test_support.h"
+
+namespace fa3 {
+namespace {
+
+void Click(CChildFrame* child, int id) {
+  auto* button = qobject_cast<QPushButton*>(child->View().Control(id));
+  ASSERT_NE(button, nullptr) << id;
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void Retype(CChildFrame* child, int id, const QString& text) {
+  auto* edit = qobject_cast<QLineEdit*>(child->View().Control(id));
+  ASSERT_NE(edit, nullptr) << id;
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+}
+
+// As the user's choice: the list shows the entry and reports it.
+void Choose(QComboBox* box, int index) {
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+
+TEST_F(Desktop, SavingsPlanChoicesRecalculateAndTheFileReopens) {
+  ModalWatcher watcher;
+  CMainFrame& frame = *Start().MainFrame();
+  CChildFrame* child = frame.OpenNew(*FindByKey("savings"));
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(Field(child, 1005), QStringLiteral("200"));
+  Retype(child, 1004, QStringLiteral("1000"));
+  Retype(child, 1005, QStringLiteral("0"));
+  Retype(child, 1006, QStringLiteral("12"));
+  Retype(child, 1007, QStringLiteral("12"));
+  auto* crediting = qobject_cast<QComboBox*>(Control(child, 1020));
+  ASSERT_NE(crediting, nullptr);
+  Choose(crediting, 1);  // the choice calculates
+  EXPECT_EQ(Field(child, 1065), QStringLiteral("1126.83"));
+  EXPECT_EQ(Field(child, 1066), QStringLiteral("126.83"));
+  Choose(crediting, 2);
+  EXPECT_FALSE(Control(child, 1019)->isEnabled());
+  EXPECT_EQ(Field(child, 1065), QStringLiteral("1120.00"));  // 1000 for a year at 12 %
+  EXPECT_TRUE(child->isWindowModified());
+
+  const QString path = home_.filePath(QStringLiteral("sparen.fgd"));
+  ASSERT_TRUE(child->SaveAs(path));
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray bytes = saved.readAll();
+  child->close();
+  QApplication::processEvents();
+  CChildFrame* reopened = frame.OpenFile(path);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->View().Selection(1020), 2);
+  ASSERT_TRUE(reopened->SaveAs(path));
+  QFile again(path);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), bytes);
+}
+
+TEST_F(Desktop, LifeInsuranceWarnsWithAStopBoxAndCalculates) {
+  ModalWatcher watcher;
+  CMainFrame& frame = *Start().MainFrame();
+  CChildFrame* child = frame.OpenNew(*FindByKey("life"));
+  ASSERT_NE(child, nullptr);
+  Click(child, 1000);
+  EXPECT_EQ(Field(child, 1011), QStringLiteral("10.51"));
+  EXPECT_EQ(Field(child, 1012), QStringLiteral("19100.55"));
+  EXPECT_EQ(Field(child, 1013), QStringLiteral("171.03"));
+  const qsizetype before = watcher.texts.size();
+  Retype(child, 1006, QStringLiteral("11"));
+  Click(child, 1000);
+  EXPECT_EQ(watcher.texts.size(), before + 1);
+  EXPECT_EQ(watcher.texts.value(before).toStdString(),
+            "Versicherungslaufzeiten kleiner 12 Jahren sind nicht einkommensteuerfrei!");
+  Click(child, 1022);
+  EXPECT_EQ(Field(child, 1006), QStringLiteral("12"));
+}
+
+TEST_F(Desktop, QuickCalculationDialogsComputeAndStayOpen) {
+  CMainFrame* frame = nullptr;
+  {
+    ModalWatcher startUp;
+    frame = Start().MainFrame();
+  }
+  CChildFrame* child = frame->OpenNew(*FindByKey("tools"));
+  ASSERT_NE(child, nullptr);
+  QString result, afterSecond;
+  ModalWatcher watcher([&](QWidget* modal) {
+    auto* view = modal->findChild<FormView*>();
+    if (view) {
+      QTest::mouseClick(qobject_cast<QPushButton*>(view->Control(1)), Qt::LeftButton);
+      result = QString::fromStdString(view->Text(1012));
+      QTest::mouseClick(qobject_cast<QPushButton*>(view->Control(1)), Qt::LeftButton);
+      afterSecond = modal->isVisible() ? QString::fromStdString(view->Text(1012)) : QString();
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+  });
+  Click(child, 1006);
+  EXPECT_EQ(watcher.titles.value(0).toStdString(), "Barwert von regelmäßigen Forderungen");
+  EXPECT_EQ(result, QStringLiteral("443756.88"));
+  EXPECT_EQ(afterSecond, QStringLiteral("443756.88"));
+}
+
+TEST_F(Desktop, ConverterPageShowsItsPaneAndEachWindowHasItsOwn) {
+  ModalWatcher watcher;
+  CMainFrame& frame = *Start().MainFrame();
+  CChildFrame* first = frame.OpenNew(*FindByKey("converter"));
+  CChildFrame* second = frame.OpenNew(*FindByKey("converter"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  auto* pane = qobject_cast<QWebEngineView*>(Control(first, 1002));
+  ASSERT_NE(pane, nullptr);
+  EXPECT_NE(pane, Control(second, 1002));
+  EXPECT_TRUE(pane->property("fa3Text").toString().endsWith(QStringLiteral("htmlframes/euro.htm")));
+  EXPECT_FALSE(first->isWindowModified());
+}
+
+TEST_F(Desktop, NewOffersTheSavingsAndToolsCalculators) {
+  CMainFrame* frame = nullptr;
+  {
+    ModalWatcher startUp;
+    frame = Start().MainFrame();
+  }
+  QStringList offered;
+  ModalWatcher watcher([&](QWidget* modal) {
+    if (auto* list = modal->findChild<QListWidget*>())
+      for (int k = 0; k < list->count(); ++k) offered << list->item(k)->text();
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+  });
+  frame->FileNew();
+  for (const char* name : {"Festgeld", "Lebensversicherung", "Währungsrechner", "Diverse Tools"})
+    EXPECT_TRUE(offered.contains(QString::fromUtf8(name))) << name;
+}
+
+}  // namespace
+}  // namespace fa3
