@@ -1,6 +1,8 @@
 // The child frame of a calculator: the form in a scroll area, saving and closing.
 #include "desktop/child_window.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -30,7 +32,7 @@ CChildFrame::CChildFrame(const CatalogueEntry& entry, std::shared_ptr<CalcDocume
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   setWidget(scroll);
-  resize(view_->BaseSize() + QSize(24, 40));
+  resize(sizeHint());
   connect(view_, &FormView::documentTouched, this, &CChildFrame::DocumentTouched);
   connect(view_, &FormView::endRequested, this, &CChildFrame::close, Qt::QueuedConnection);
   Refresh();
@@ -51,6 +53,20 @@ void CChildFrame::NumberWindowsOfDocument() {
   const QList<CChildFrame*> windows = WindowsOfDocument();
   for (qsizetype k = 0; k < windows.size(); ++k)
     windows[k]->SetViewNumber(windows.size() > 1 ? static_cast<int>(k) + 1 : 0);
+}
+
+QSize CChildFrame::sizeHint() const {
+  // The frame's own share (title bar, borders) around the form, which the scroll area would cap.
+  const QSize frame = QMdiSubWindow::sizeHint() - widget()->sizeHint();
+  return frame + view_->sizeHint();
+}
+
+void CChildFrame::FitInside(const QRect& room) {
+  if (isMaximized() || isMinimized() || room.isEmpty()) return;
+  const QSize size = sizeHint().boundedTo(room.size());
+  const QPoint place(std::clamp(x(), room.left(), room.left() + room.width() - size.width()),
+                     std::clamp(y(), room.top(), room.top() + room.height() - size.height()));
+  setGeometry(QRect(place, size));
 }
 
 void CChildFrame::SetViewNumber(int n) {
@@ -140,6 +156,7 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
   if (!event->isAccepted()) return;
   closed_ = true;
   if (!others.isEmpty()) others.front()->NumberWindowsOfDocument();
+  emit titleChanged();
 }
 
 }  // namespace fa3

@@ -25,6 +25,8 @@ class CChildFrame : public QMdiSubWindow {
   std::shared_ptr<CalcDocument> SharedDoc() const { return doc_; }
   QString Path() const { return path_; }
   QString DocTitle() const { return docTitle_; }
+  // Closed, though perhaps not yet deleted.
+  bool IsClosed() const { return closed_; }
   // The open windows on this window's document, in the order they were opened.
   QList<CChildFrame*> WindowsOfDocument() const;
   // Numbers the titles ("kredit.anu:2") while a document has more than one window.
@@ -41,6 +43,11 @@ class CChildFrame : public QMdiSubWindow {
   bool SaveAs(const QString& chosenPath = {});
   // Updates the title and the unsaved-changes marker.
   void Refresh();
+  // The size that shows the whole form.
+  QSize sizeHint() const override;
+  // Keeps the window inside `room` of the area: no larger than the room (the form
+  // then scrolls) and moved in where it sticks out.
+  void FitInside(const QRect& room);
 
  signals:
   void saved(const QString& path);

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -276,8 +277,7 @@ void CMainFrame::BuildMenus() {
                twin->View().Open();
                twin->NumberWindowsOfDocument();
              });
-    dispatch(Add(window, 57650, U("Über&lappend"), U("Ordnet die Fenster überlappend an")),
-             [this] { area_->cascadeSubWindows(); });
+    dispatch(Add(window, 57650, U("Über&lappend"), U("Ordnet die Fenster überlappend an")), &CMainFrame::Cascade);
     dispatch(Add(window, 57651, U("&Nebeneinander"), U("Ordnet die Fenster nebeneinander an")),
              [this] { area_->tileSubWindows(); });
     dispatch(Add(window, 57649, U("&Symbole anordnen"), U("Ordnet die Symbole am unteren Fensterrand an")), [this] {
@@ -288,6 +288,7 @@ void CMainFrame::BuildMenus() {
           x += w->width();
         }
     });
+    connect(window, &QMenu::aboutToShow, this, [this, window] { ListWindows(window); });
     auto* help = new QMenu(U(kHelpMenuTitle), this);
     dispatch(Add(help, 57664, U("Inf&o"), U("Zeigt Programminformationen, Versionsnummer und Copyright an")),
              &CMainFrame::ShowAbout);
@@ -365,8 +366,40 @@ CChildFrame* CMainFrame::Attach(CChildFrame* child) {
   connect(child, &CChildFrame::saved, this, &CMainFrame::AddRecent);
   connect(child, &CChildFrame::titleChanged, this, &CMainFrame::UpdateTitle);
   child->show();
+  child->FitInside(area_->viewport()->rect());
   area_->setActiveSubWindow(child);
   return child;
+}
+
+void CMainFrame::Cascade() {
+  area_->cascadeSubWindows();
+  const QRect room = area_->viewport()->rect();
+  for (CChildFrame* c : Children()) c->FitInside(QRect(c->pos(), room.bottomRight()));
+}
+
+void CMainFrame::ListWindows(QMenu* menu) {
+  for (QAction* a : menu->actions())
+    if (a->property("fa3WindowEntry").toBool()) {
+      menu->removeAction(a);
+      a->deleteLater();
+    }
+  const QList<QMdiSubWindow*> windows = area_->subWindowList();
+  if (windows.isEmpty()) return;
+  menu->addSeparator()->setProperty("fa3WindowEntry", true);
+  for (qsizetype k = 0; k < windows.size(); ++k) {
+    QPointer<QMdiSubWindow> window = windows[k];
+    const QString title =
+        window->windowTitle().remove(QStringLiteral("[*]")).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(k + 1).arg(title));
+    a->setProperty("fa3WindowEntry", true);
+    a->setObjectName(QStringLiteral("window%1").arg(k + 1));
+    a->setStatusTip(U("Aktiviert dieses Fenster"));
+    a->setCheckable(true);
+    a->setChecked(window == area_->activeSubWindow());
+    connect(a, &QAction::triggered, this, [this, window] {
+      if (window) area_->setActiveSubWindow(window);
+    });
+  }
 }
 
 CChildFrame* CMainFrame::OpenNew(const CatalogueEntry& entry) {
@@ -498,9 +531,16 @@ void CMainFrame::UpdateRecentActions() {
 
 void CMainFrame::UpdateTitle() {
   CChildFrame* c = ActiveChild();
-  QString title = U(kMainTitle);
-  if (c) title += QStringLiteral(" - ") + c->windowTitle().remove(QStringLiteral("[*]"));
-  setWindowTitle(title);
+  title_ = U(kMainTitle);
+  if (c && !c->IsClosed()) title_ += QStringLiteral(" - ") + c->windowTitle().remove(QStringLiteral("[*]"));
+  setWindowTitle(title_);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // A maximised child window puts its own title in brackets behind ours.
+  if (event->type() == QEvent::WindowTitleChange && !title_.isEmpty() && windowTitle() != title_)
+    setWindowTitle(title_);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

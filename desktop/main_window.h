@@ -64,6 +64,7 @@ class CMainFrame : public QMainWindow {
   void OpenWebSite();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -76,6 +77,10 @@ class CMainFrame : public QMainWindow {
   void AddRecent(const QString& path);
   void UpdateRecentActions();
   void UpdateTitle();
+  // The open windows at the end of the window menu, numbered, the active one checked.
+  void ListWindows(QMenu* menu);
+  // Overlapping windows at their forms' sizes, as far as the area has room.
+  void Cascade();
   CChildFrame* Attach(CChildFrame* child);
 
   SettingsStore& store_;
@@ -88,6 +93,7 @@ class CMainFrame : public QMainWindow {
   QStringList recent_;
   std::map<const CatalogueEntry*, int> newCounters_;
   bool calcMenuShown_ = false;
+  QString title_;
 };
 
 }  // namespace fa3

@@ -384,7 +384,14 @@ void FormView::Layout() {
     return r;
   };
   for (const Placed& p : placed_) {
-    p.widget->setGeometry(place(p.control->rect));
+    QRect r = place(p.control->rect);
+    if (auto* box = qobject_cast<QComboBox*>(p.widget)) {
+      // The table's height is that of the open list; closed, the list is one line high.
+      const int line = box->sizeHint().height();
+      box->setMaxVisibleItems(std::max((r.height() - line) / std::max(box->fontMetrics().height(), 1), 1));
+      r.setHeight(line);
+    }
+    p.widget->setGeometry(r);
     if (p.label) p.label->setGeometry(place(p.control->labelRect));
   }
 }

@@ -48,6 +48,8 @@ class FormView : public QWidget, public Form {
   FormLogic& Logic() { return *logic_; }
   QWidget* Control(int id) const;
   QSize BaseSize() const { return base_; }
+  // The form's own size: a window shows it whole at this size.
+  QSize sizeHint() const override { return base_; }
   // Pixels of a rectangle given in dialog units.
   QRect ToPixels(const DialogRect& r) const;
 

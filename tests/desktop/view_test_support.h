@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <ostream>
 
 #include "app/calc_file.h"
 #include "app/catalogue.h"
@@ -37,6 +38,9 @@
 #include "desktop/child_window.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_form_view.h"
+
+// Failures print texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace fa3 {
 
