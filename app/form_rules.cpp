@@ -50,8 +50,14 @@ void ShowNotes(Form& form, const CalcDocument& doc) {
   }
 }
 
-void PrintShortReport(Form& form, PrintMode mode, void (*calculate)(Form&), ShortReport (*report)(Form&)) {
+void PrintShortReport(Form& form, PrintMode mode, const std::function<void(Form&)>& calculate,
+                      const std::function<ShortReport(Form&)>& report) {
   if (mode != PrintMode::Direct) calculate(form);
+  PrintCalculatedReport(form, mode, calculate, report);
+}
+
+void PrintCalculatedReport(Form& form, PrintMode mode, const std::function<void(Form&)>& calculate,
+                           const std::function<ShortReport(Form&)>& report) {
   PrintJob job;
   job.title = form.Table().title;
   job.drawPage = [&form, calculate, report](Canvas& canvas, int, int width, int height) {

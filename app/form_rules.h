@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ void ShowNotes(Form& form, const CalcDocument& doc);
 // "Kurzbericht drucken" and the menu's print commands: the calculation runs
 // first (not for a direct print) and again for every page drawn, so the page
 // shows the fields as they are then.
-void PrintShortReport(Form& form, PrintMode mode, void (*calculate)(Form&), ShortReport (*report)(Form&));
+void PrintShortReport(Form& form, PrintMode mode, const std::function<void(Form&)>& calculate,
+                      const std::function<ShortReport(Form&)>& report);
+// The same without the first calculation, for a form whose menu leaves the
+// calculation to the page.
+void PrintCalculatedReport(Form& form, PrintMode mode, const std::function<void(Form&)>& calculate,
+                           const std::function<ShortReport(Form&)>& report);
 
 }  // namespace fa3

@@ -57,24 +57,6 @@ std::string TermLimitMessage() {
                           "Kontaktieren Sie das Finaro Team, falls Sie eine", "längerfristige Lösung benötigen."});
 }
 
-bool PrintCalculatedReport(Form& form, PrintMode mode, const std::function<void(Form&)>& calculate,
-                           const std::function<ShortReport(Form&)>& report) {
-  PrintJob job;
-  job.title = form.Table().title;
-  job.drawPage = [&form, calculate, report](Canvas& canvas, int, int width, int height) {
-    calculate(form);
-    DrawShortReport(canvas, width, height, report(form), ShortDateToday());
-  };
-  form.Print(job, mode);
-  return true;
-}
-
-bool PrintAfterCalculation(Form& form, PrintMode mode, const std::function<void(Form&)>& calculate,
-                           const std::function<ShortReport(Form&)>& report) {
-  if (mode != PrintMode::Direct) calculate(form);
-  return PrintCalculatedReport(form, mode, calculate, report);
-}
-
 void CreditForm::OnOpen(Form& form) {
   NavigateHelpPane(form, kCreditHelpPane, setup_.helpPage);
   CalcDocument& doc = *form.Document();
@@ -99,8 +81,9 @@ void CreditForm::OnTextChanged(Form& form, int id) {
 }
 
 bool CreditForm::OnPrint(Form& form, PrintMode mode) {
-  return PrintAfterCalculation(
+  PrintShortReport(
       form, mode, [this](Form& f) { Calculate(f); }, [this](Form& f) { return Report(f); });
+  return true;
 }
 
 }  // namespace fa3

@@ -42,14 +42,6 @@ inline constexpr const char* kLimitResult = "?";
 inline constexpr const char* kBalloonText =
     "Ballon - Finanzierungen werden in dieser Release leider noch nicht unterstützt.";
 
-// Prints the short report; each drawn page runs `calculate` first, as the
-// page may be drawn long after the command.
-bool PrintCalculatedReport(Form& form, PrintMode mode, const std::function<void(Form&)>& calculate,
-                           const std::function<ShortReport(Form&)>& report);
-// The same after one calculation (but for a direct print, which only draws).
-bool PrintAfterCalculation(Form& form, PrintMode mode, const std::function<void(Form&)>& calculate,
-                           const std::function<ShortReport(Form&)>& report);
-
 // The controls every credit and leasing form has.
 inline constexpr int kCreditCalculate = 1000;
 inline constexpr int kCreditHelpPane = 1002;

@@ -123,8 +123,9 @@ class CFAView16 : public CreditForm {
 
   // The menu's commands leave the calculation to the page.
   bool OnPrint(Form& form, PrintMode mode) override {
-    return PrintCalculatedReport(
+    PrintCalculatedReport(
         form, mode, [this](Form& f) { Calculate(f); }, [this](Form& f) { return Report(f); });
+    return true;
   }
   void PrintReport(Form& form) override {
     Calculate(form);
