@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev libqt6svg6-dev qt6-tools-dev-tools
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   liborcus-dev libgsf-1-dev
-  fonts-liberation locales xvfb xauth
+  fonts-liberation locales xvfb xauth xdotool qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

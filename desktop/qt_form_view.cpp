@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -134,7 +135,70 @@ QString QtFilter(const std::string& filter) {
   return patterns.isEmpty() ? f : f + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+// "Zins && &Tilgung" as rich text: "Zins &amp; <u>T</u>ilgung".
+QString UnderlinedCaption(const QString& caption) {
+  QString out;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) {
+      ++i;
+      out += caption[i] == QLatin1Char('&') ? QStringLiteral("&amp;")
+                                            : QStringLiteral("<u>") + QString(caption[i]).toHtmlEscaped() + "</u>";
+    } else {
+      out += QString(caption[i]).toHtmlEscaped();
+    }
+  }
+  return out;
+}
+
+bool TakesTabFocus(const QWidget* w) {
+  return w && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden();
+}
+
+// What a user types into or chooses from, as opposed to results and buttons.
+bool IsInput(const QWidget* w) {
+  if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+  if (auto* e = qobject_cast<const QPlainTextEdit*>(w)) return !e->isReadOnly();
+  return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+         qobject_cast<const QCheckBox*>(w);
+}
+
+// The plain caption of a label, also when it is shown as rich text.
+QString Caption(const QLabel* label) {
+  const QVariant caption = label->property("fa3Caption");
+  return caption.isValid() ? caption.toString() : label->text();
+}
+
+// A label's buddy is the next control in tab order within `root` (no wrap-around).
+void BindAccessKey(QLabel* label, QWidget* root) {
+  if (label->buddy() || !Caption(label).contains(QLatin1Char('&'))) return;
+  QWidget* next = label->nextInFocusChain();
+  while (next && next != label && next != label->window() && !(root->isAncestorOf(next) && TakesTabFocus(next)))
+    next = next->nextInFocusChain();
+  if (next && next != label && next != label->window()) {
+    label->setBuddy(next);
+    return;
+  }
+  // Nothing to move to: the letter is still underlined, never shown with its "&".
+  const QString caption = label->text();
+  label->setTextFormat(Qt::RichText);
+  label->setText(UnderlinedCaption(caption));
+  label->setProperty("fa3Caption", caption);
+}
+
+void SetCaption(QLabel* label, const QString& caption) {
+  if (label->property("fa3Caption").isValid()) {
+    label->setProperty("fa3Caption", QVariant());
+    label->setTextFormat(Qt::AutoText);
+  }
+  label->setText(caption);
+  if (QWidget* root = label->parentWidget()) BindAccessKey(label, root);
+}
+
 }  // namespace
+
+void BindAccessKeys(QWidget* root) {
+  for (QLabel* label : root->findChildren<QLabel*>()) BindAccessKey(label, root);
+}
 
 QStringList DataFolders() {
   QStringList folders;
@@ -244,8 +308,6 @@ void FormView::Build() {
   const FormSpec& table = Table();
   base_ = ToPixels({0, 0, table.width, table.height}).size();
   setMinimumSize(base_);
-  QPushButton* defaultButton = nullptr;
-  std::vector<QLineEdit*> lineEdits;
 
   for (const ControlSpec& c : table.controls) {
     QWidget* w = nullptr;
@@ -279,10 +341,8 @@ void FormView::Build() {
           if (right) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
           if (c.flags & kDigitsOnly)
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-          if (c.kind == ControlKind::Edit) {
+          if (c.kind == ControlKind::Edit)
             connect(e, &QLineEdit::textEdited, this, [this, id = c.id] { TextEdited(id); });
-            lineEdits.push_back(e);
-          }
           w = e;
         }
         break;
@@ -291,10 +351,7 @@ void FormView::Build() {
         auto* b = new QPushButton(Q(c.label), this);
         b->setFlat((c.flags & kFlat) != 0);
         b->setAutoDefault(dialog_ != nullptr);
-        if (c.flags & kDefaultButton) {
-          b->setDefault(true);
-          defaultButton = b;
-        }
+        b->setDefault((c.flags & kDefaultButton) != 0);
         connect(b, &QPushButton::clicked, this, [this, id = c.id] { Press(id); });
         w = b;
         break;
@@ -354,16 +411,15 @@ void FormView::Build() {
         c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox || c.kind == ControlKind::Label;
     if (!captioned && !c.label.empty() && c.labelRect.width > 0) {
       label = new QLabel(Q(c.label), this);
-      label->setBuddy(w);
+      // Alt with its letter moves to the control; past one that takes no focus, to the next.
+      if (TakesTabFocus(w)) label->setBuddy(w);
     }
     w->setObjectName(QStringLiteral("control%1").arg(c.id));
     w->setProperty("fa3ControlId", c.id);
     placed_.push_back({&c, w, label});
     if (c.id != 0 && !byId_.count(c.id)) byId_[c.id] = w;
   }
-  // Enter in a field presses the default button, as in the dialogs.
-  if (defaultButton && !dialog_)
-    for (QLineEdit* e : lineEdits) connect(e, &QLineEdit::returnPressed, defaultButton, &QPushButton::click);
+  BindAccessKeys(this);
   Layout();
 }
 
@@ -403,7 +459,47 @@ void FormView::resizeEvent(QResizeEvent* event) {
 
 void FormView::Open() {
   logic_->OnOpen(*this);
+  FocusFirstInput();
   AfterReaction();
+}
+
+void FormView::FocusFirstInput() {
+  // Widgets were made in table order, which is the tab order.
+  QWidget* first = nullptr;
+  for (const Placed& p : placed_) {
+    if (!TakesTabFocus(p.widget)) continue;
+    if (IsInput(p.widget)) {
+      p.widget->setFocus(Qt::TabFocusReason);
+      return;
+    }
+    if (!first) first = p.widget;
+  }
+  if (first) first->setFocus(Qt::TabFocusReason);
+}
+
+int FormView::DefaultButton() const {
+  for (const ControlSpec& c : Table().controls)
+    if (c.kind == ControlKind::Button && (c.flags & kDefaultButton)) return c.id;
+  // Without a marked one, Enter means OK.
+  const ControlSpec* ok = Table().Find(1);
+  return ok && ok->kind == ControlKind::Button ? ok->id : 0;
+}
+
+void FormView::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  // Fields, lists and check boxes leave Enter to the form; a focused button is pressed itself.
+  auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+  auto* target = focused && isAncestorOf(focused) ? focused : qobject_cast<QPushButton*>(Control(DefaultButton()));
+  if (!target) {
+    event->ignore();  // a dialog around the form may know its own default
+    return;
+  }
+  event->accept();
+  if (target->isEnabled() && target->isVisible()) target->click();
 }
 
 QWidget* FormView::Control(int id) const {
@@ -439,7 +535,7 @@ std::string FormView::Text(int id) const {
   if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return S(e->toPlainText());
   if (auto* b = qobject_cast<QAbstractButton*>(w)) return S(b->text());
   if (auto* box = qobject_cast<QComboBox*>(w)) return S(box->currentText());
-  if (auto* l = qobject_cast<QLabel*>(w)) return S(l->text());
+  if (auto* l = qobject_cast<QLabel*>(w)) return S(Caption(l));
   if (auto* bar = qobject_cast<QProgressBar*>(w)) return std::to_string(bar->value());
   if (w) return S(w->property("fa3Text").toString());
   return {};
@@ -464,7 +560,7 @@ void FormView::SetText(int id, const std::string& text) {
   } else if (auto* box = qobject_cast<QComboBox*>(w)) {
     box->setCurrentIndex(box->findText(t));
   } else if (auto* l = qobject_cast<QLabel*>(w)) {
-    l->setText(t);
+    SetCaption(l, t);
   } else if (w) {
     w->setProperty("fa3Text", t);
   }

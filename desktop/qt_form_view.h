@@ -30,6 +30,10 @@ bool RenderJob(QPrinter& printer, const PrintJob& job);
 QPrinter& SharedPrinter();
 // German captions on the standard buttons of a message box.
 void GermanButtons(QMessageBox& box);
+// Gives every label under `root` whose caption holds "&" its buddy, the next
+// control in tab order, so Alt with the underlined letter moves there ("&&"
+// shows one "&"). A caption with nothing to move to underlines its letter only.
+void BindAccessKeys(QWidget* root);
 // Shows a form as a modal window and returns the id of the button that closed it (0 otherwise).
 int RunModalForm(std::unique_ptr<FormLogic> logic, CalcDocument* doc, SettingsStore& store, QWidget* parent);
 
@@ -52,6 +56,8 @@ class FormView : public QWidget, public Form {
   QSize sizeHint() const override { return base_; }
   // Pixels of a rectangle given in dialog units.
   QRect ToPixels(const DialogRect& r) const;
+  // Puts the keyboard focus on the first input in tab order (else the first control that takes it).
+  void FocusFirstInput();
 
   // Form
   const FormSpec& Table() const override;
@@ -96,6 +102,8 @@ class FormView : public QWidget, public Form {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Enter that no control used presses the focused button, else the default button.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   struct Placed {
@@ -109,6 +117,7 @@ class FormView : public QWidget, public Form {
   void TextEdited(int id);
   void Selected(int id);
   void AfterReaction();
+  int DefaultButton() const;
 
   std::unique_ptr<FormLogic> logic_;
   CalcDocument* doc_;
