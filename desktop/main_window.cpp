@@ -25,7 +25,6 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -37,6 +36,7 @@
 #include "app/tips_dialog.h"
 #include "common/product.h"
 #include "desktop/child_window.h"
+#include "desktop/command_icons.h"
 #include "desktop/desktop_programs.h"
 #include "desktop/qt_form_view.h"
 
@@ -93,6 +93,7 @@ QAction* CMainFrame::Add(QMenu* menu, int id, const QString& text, const QString
   auto* a = new QAction(text, menu ? static_cast<QObject*>(menu) : this);
   a->setObjectName(QStringLiteral("cmd%1").arg(id));
   a->setData(id);
+  a->setIcon(CommandIcon(id));
   a->setStatusTip(tip);
   if (!keys.isEmpty()) a->setShortcut(keys);
   if (menu) menu->addAction(a);
@@ -121,8 +122,8 @@ void CMainFrame::BuildActions() {
   bar->setObjectName(QStringLiteral("toolbar59392"));
   bar->setIconSize(QSize(16, 15));
   bar->setAllowedAreas(Qt::AllToolBarAreas);
-  auto tool = [&](int id, const char* theme, QStyle::StandardPixmap fallback, const char* tip, auto slot) {
-    QAction* a = bar->addAction(QIcon::fromTheme(U(theme), style()->standardIcon(fallback)), U(tip));
+  auto tool = [&](int id, const char* tip, auto slot) {
+    QAction* a = bar->addAction(CommandIcon(id), U(tip));
     a->setObjectName(QStringLiteral("tool%1").arg(id));
     a->setStatusTip(U(tip));
     connect(a, &QAction::triggered, this, slot);
@@ -133,19 +134,18 @@ void CMainFrame::BuildActions() {
       if (QWidget* w = QApplication::focusWidget()) QMetaObject::invokeMethod(w, method);
     };
   };
-  tool(57600, "document-new", QStyle::SP_FileIcon, "Neue Berechnung", &CMainFrame::FileNew);
-  tool(57601, "document-open", QStyle::SP_DialogOpenButton, "Öffnen", &CMainFrame::FileOpen);
-  tool(57603, "document-save", QStyle::SP_DialogSaveButton, "Speichern", [this] {
+  tool(57600, "Neue Berechnung", &CMainFrame::FileNew);
+  tool(57601, "Öffnen", &CMainFrame::FileOpen);
+  tool(57603, "Speichern", [this] {
     if (CChildFrame* c = ActiveChild()) c->Save();
   });
   bar->addSeparator();
-  tool(57635, "edit-cut", QStyle::SP_DialogDiscardButton, "Ausschneiden", focusCall("cut"));
-  tool(57634, "edit-copy", QStyle::SP_FileDialogContentsView, "Kopieren", focusCall("copy"));
-  tool(57637, "edit-paste", QStyle::SP_DialogApplyButton, "Einfügen", focusCall("paste"));
+  tool(57635, "Ausschneiden", focusCall("cut"));
+  tool(57634, "Kopieren", focusCall("copy"));
+  tool(57637, "Einfügen", focusCall("paste"));
   bar->addSeparator();
-  tool(57607, "document-print", QStyle::SP_ComputerIcon, "Drucken",
-       [this] { PrintActive(static_cast<int>(PrintMode::Dialog)); });
-  tool(57664, "help-about", QStyle::SP_MessageBoxQuestion, "Info über Finaro", &CMainFrame::ShowAbout);
+  tool(57607, "Drucken", [this] { PrintActive(static_cast<int>(PrintMode::Dialog)); });
+  tool(57664, "Info über Finaro", &CMainFrame::ShowAbout);
 
   auto* status = statusBar();
   status->setObjectName(QStringLiteral("statusbar59393"));
@@ -457,6 +457,7 @@ void CMainFrame::FileNew() {
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+  BindAccessKeys(&dialog);
   if (dialog.exec() == QDialog::Accepted && list->currentRow() >= 0)
     OpenNew(*built[static_cast<size_t>(list->currentRow())]);
 }
