@@ -1,0 +1,61 @@
+# Builds the package from the installed tree with cpack and checks what it holds.
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND ${CPACK} -G DEB --config ${CONFIG} -B ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cpack failed:\n${out}")
+endif()
+file(GLOB debs ${WORK}/*.deb)
+list(LENGTH debs count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one package, found: ${debs}")
+endif()
+get_filename_component(name ${debs} NAME)
+if(NOT name MATCHES "^fa3_[0-9.]+-1_[a-z0-9]+\\.deb$")
+  message(FATAL_ERROR "unexpected package name ${name}")
+endif()
+
+execute_process(COMMAND ${DPKG_DEB} --contents ${debs} OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "dpkg-deb --contents failed")
+endif()
+set(missing "")
+foreach(path
+    ./usr/bin/fa3
+    ./usr/bin/fa3calc
+    ./usr/share/applications/fa3.desktop
+    ./usr/share/mime/packages/fa3.xml
+    ./usr/share/icons/hicolor/scalable/apps/fa3.svg
+    ./usr/share/fa3/tips.txt
+    ./usr/share/fa3/htmlframes/a.htm
+    ./usr/share/fa3/htmlframes/fa3.css
+    ./usr/share/fa3/fasystem/fasystem.htm
+    ./usr/share/fa3/willkommen/wilko.htm)
+  string(FIND "${listing}" " ${path}\n" at)
+  if(at EQUAL -1)
+    list(APPEND missing ${path})
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "missing from ${name}: ${missing}\n${listing}")
+endif()
+# The desktop's caches belong to the system (its triggers rebuild them), and
+# nothing but the program's own files goes into the package.
+string(REGEX MATCHALL " \\./[^\n]*" paths "${listing}")
+foreach(p ${paths})
+  string(STRIP "${p}" p)
+  if(p MATCHES "mime\\.cache|/mime/(application|types|globs|magic|aliases|subclasses)|mimeinfo\\.cache|icon-theme\\.cache")
+    message(FATAL_ERROR "${name} ships a generated cache: ${p}")
+  endif()
+  if(NOT p MATCHES "^\\./(usr/?|usr/bin/?.*|usr/share/?|usr/share/(fa3|applications|mime|mime/packages|icons|icons/hicolor|icons/hicolor/scalable|icons/hicolor/scalable/apps|doc)(/.*)?)?$")
+    message(FATAL_ERROR "${name} ships a file outside the program's own folders: ${p}")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${DPKG_DEB} --field ${debs} Depends OUTPUT_VARIABLE depends)
+foreach(dep qt6-translations-l10n libqt6webenginecore6-bin libqt6widgets6 libc6)
+  if(NOT depends MATCHES "(^|[ ,])${dep}([ ,(]|$)")
+    message(FATAL_ERROR "${name} does not depend on ${dep}: ${depends}")
+  endif()
+endforeach()
+message(STATUS "${name}: contents and dependencies as expected")
