@@ -35,8 +35,17 @@ class Reader {
   size_t pos_ = 0;
 };
 
-std::string DescribeMember(const MemberSpec& m) {
-  return std::string(m.name) + " (Feld " + std::to_string(m.control) + ")";
+// A field as the user knows it: by its label on the form, else by its place in the file.
+std::string FieldName(const MemberSpec& m, size_t position, const FormSpec* form) {
+  const ControlSpec* c = form ? form->Find(m.control) : nullptr;
+  std::string label;
+  for (size_t i = 0; c && i < c->label.size(); ++i) {
+    if (c->label[i] == '&' && i + 1 < c->label.size()) ++i;  // an access key's mark; "&&" is one "&"
+    label += c->label[i];
+  }
+  while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
+  if (!label.empty()) return "Das Feld \"" + label + "\"";
+  return "Das " + std::to_string(position) + ". Feld";
 }
 
 }  // namespace
@@ -72,31 +81,34 @@ std::variant<std::string, Unencodable> EncodeDocument(const CalcDocument& doc) {
   return out;
 }
 
-std::optional<std::string> DecodeDocument(std::string_view bytes, CalcDocument& doc) {
+std::optional<std::string> DecodeDocument(std::string_view bytes, CalcDocument& doc, const FormSpec* form) {
   Reader r(bytes);
   std::map<std::string_view, std::string> texts;
   std::map<std::string_view, int32_t> selections;
-  const std::string truncated = "Die Datei ist unvollständig oder beschädigt: ";
+  size_t position = 0;
   for (const auto& m : doc.Class().fileOrder) {
+    ++position;
+    const std::string unreadable =
+        "Die Datei ist unvollständig oder beschädigt.\n" + FieldName(m, position, form) + " kann nicht gelesen werden.";
     if (m.kind == MemberKind::Selection) {
       uint32_t v = 0;
-      if (!r.Le(4, v)) return truncated + "sie endet vor " + DescribeMember(m) + ".";
+      if (!r.Le(4, v)) return unreadable;
       selections[m.name] = static_cast<int32_t>(v);
       continue;
     }
     uint32_t len = 0;
-    if (!r.Le(1, len)) return truncated + "sie endet vor " + DescribeMember(m) + ".";
+    if (!r.Le(1, len)) return unreadable;
     if (len == 0xFF) {
-      if (!r.Le(2, len)) return truncated + "die Länge von " + DescribeMember(m) + " fehlt.";
+      if (!r.Le(2, len)) return unreadable;
       if (len == 0xFFFF) {
-        if (!r.Le(4, len)) return truncated + "die Länge von " + DescribeMember(m) + " fehlt.";
+        if (!r.Le(4, len)) return unreadable;
       } else if (len == 0xFFFE) {
-        return "Die Datei enthält bei " + DescribeMember(m) + " eine Textform, die Finaro nicht lesen kann.";
+        return "Die Datei ist beschädigt.\n" + FieldName(m, position, form) +
+               " enthält eine Textform, die Finaro nicht lesen kann.";
       }
     }
     std::string_view raw;
-    if (!r.Take(len, raw))
-      return truncated + "der Text von " + DescribeMember(m) + " reicht über das Dateiende hinaus.";
+    if (!r.Take(len, raw)) return unreadable;
     texts[m.name] = Cp1252ToUtf8(raw);
   }
   for (auto& [name, text] : texts) doc.SetText(name, std::move(text));
@@ -119,11 +131,11 @@ std::optional<std::string> SaveDocumentFile(const std::string& path, const CalcD
   return WriteFileAtomically(path, std::get<std::string>(encoded));
 }
 
-std::optional<std::string> LoadDocumentFile(const std::string& path, CalcDocument& doc) {
+std::optional<std::string> LoadDocumentFile(const std::string& path, CalcDocument& doc, const FormSpec* form) {
   std::string reason;
   const auto bytes = ReadWholeFile(path, &reason);
   if (!bytes) return "Die Datei \"" + path + "\" kann nicht geöffnet werden: " + reason;
-  if (auto err = DecodeDocument(*bytes, doc)) return "\"" + path + "\": " + *err;
+  if (auto err = DecodeDocument(*bytes, doc, form)) return "\"" + path + "\":\n" + *err;
   return std::nullopt;
 }
 

@@ -22,8 +22,9 @@ struct Unencodable {
 std::variant<std::string, Unencodable> EncodeDocument(const CalcDocument& doc);
 
 // Fills `doc` only when the whole file reads; otherwise returns the reason
-// and leaves the document untouched.
-std::optional<std::string> DecodeDocument(std::string_view bytes, CalcDocument& doc);
+// and leaves the document untouched. With the form's controls, the field that
+// cannot be read is named by its label.
+std::optional<std::string> DecodeDocument(std::string_view bytes, CalcDocument& doc, const FormSpec* form = nullptr);
 
 // The length prefix of a text of `length` bytes.
 std::string LengthPrefix(size_t length);
@@ -32,7 +33,7 @@ std::string LengthPrefix(size_t length);
 // With the form's controls, a refused character is named by its field's label.
 std::optional<std::string> SaveDocumentFile(const std::string& path, const CalcDocument& doc,
                                             const FormSpec* form = nullptr);
-std::optional<std::string> LoadDocumentFile(const std::string& path, CalcDocument& doc);
+std::optional<std::string> LoadDocumentFile(const std::string& path, CalcDocument& doc, const FormSpec* form = nullptr);
 
 // A German message for a text that code page 1252 cannot hold.
 std::string UnencodableMessage(const Unencodable& u, const std::string& label);

@@ -424,7 +424,8 @@ CChildFrame* CMainFrame::OpenFile(const QString& path) {
       return c;
     }
   auto doc = std::shared_ptr<CalcDocument>(NewDocument(*entry));
-  if (auto err = LoadDocumentFile(QDir::toNativeSeparators(path).toStdString(), *doc)) {
+  const auto form = entry->makeForm();
+  if (auto err = LoadDocumentFile(QDir::toNativeSeparators(path).toStdString(), *doc, &form->Table())) {
     Inform(this, QString::fromStdString(*err));
     return nullptr;
   }

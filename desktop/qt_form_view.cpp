@@ -378,9 +378,11 @@ void FormView::Build() {
         break;
       }
       case ControlKind::Grid: {
+        // Row 0 is the grid's fixed header: it stays in place while the rows scroll.
         auto* grid = new QTableWidget(this);
-        grid->horizontalHeader()->hide();
         grid->verticalHeader()->hide();
+        grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        grid->horizontalHeader()->setSectionsClickable(false);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         w = grid;
         break;
@@ -659,24 +661,27 @@ void FormView::SetChecked(int id, bool checked) {
 
 void FormView::SetGridSize(int id, int rows, int columns) {
   if (auto* g = qobject_cast<QTableWidget*>(Control(id))) {
-    g->setRowCount(std::max(rows, 0));
+    g->setRowCount(std::max(rows - 1, 0));
     g->setColumnCount(std::max(columns, 0));
   }
 }
 
 void FormView::SetCell(int id, int row, int column, const std::string& text) {
   auto* g = qobject_cast<QTableWidget*>(Control(id));
-  if (!g || row < 0 || column < 0 || row >= g->rowCount() || column >= g->columnCount()) return;
-  if (QTableWidgetItem* item = g->item(row, column))
+  if (!g || row < 0 || column < 0 || row > g->rowCount() || column >= g->columnCount()) return;
+  QTableWidgetItem* item = row == 0 ? g->horizontalHeaderItem(column) : g->item(row - 1, column);
+  if (item)
     item->setText(Q(text));
+  else if (row == 0)
+    g->setHorizontalHeaderItem(column, new QTableWidgetItem(Q(text)));
   else
-    g->setItem(row, column, new QTableWidgetItem(Q(text)));
+    g->setItem(row - 1, column, new QTableWidgetItem(Q(text)));
 }
 
 std::string FormView::Cell(int id, int row, int column) const {
   auto* g = qobject_cast<QTableWidget*>(Control(id));
-  if (!g) return {};
-  const QTableWidgetItem* item = g->item(row, column);
+  if (!g || row < 0) return {};
+  const QTableWidgetItem* item = row == 0 ? g->horizontalHeaderItem(column) : g->item(row - 1, column);
   return item ? S(item->text()) : std::string();
 }
 

@@ -43,14 +43,14 @@ TEST_F(SecuritiesDesktop, StockYieldFillsItsGridAndPrints) {
   ASSERT_NE(child, nullptr);
   auto* grid = qobject_cast<QTableWidget*>(Control(child, 1003));
   ASSERT_NE(grid, nullptr);
-  EXPECT_EQ(grid->rowCount(), 8);
+  EXPECT_EQ(grid->rowCount() + 1, 8);  // the header row stands fixed above the table's rows
   Click(child, 1022);  // "Setze Ausgangswerte"
   EXPECT_EQ(Field(child, 1019), QStringLiteral("20.13"));
   EXPECT_EQ(Field(child, 1013), QStringLiteral("Gewinn"));
-  EXPECT_EQ(grid->rowCount(), 5);
-  ASSERT_NE(grid->item(1, 1), nullptr);
-  EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("42.00"));
-  EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Jahr"));
+  EXPECT_EQ(grid->rowCount() + 1, 5);
+  EXPECT_EQ(child->View().Cell(1003, 1, 1), "42.00");
+  EXPECT_EQ(child->View().Cell(1003, 0, 0), "Jahr");
+  EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Jahr"));
   EXPECT_TRUE(child->isWindowModified());
   EXPECT_TRUE(PrintsItsReport(child, 1021));
 }

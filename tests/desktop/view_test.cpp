@@ -95,7 +95,8 @@ TEST_F(Desktop, EveryLoanWindowOpensFromTheRealForm) {
       if (auto* view = modal->findChild<FormView*>()) {
         const ControlSpec* c = view->Table().Find(w.field);
         auto* grid = qobject_cast<QTableWidget*>(view->Control(w.field));
-        seen = c && c->kind == ControlKind::Grid && grid ? QString::number(grid->rowCount())
+        // The header row stands fixed above the table's rows.
+        seen = c && c->kind == ControlKind::Grid && grid ? QString::number(grid->rowCount() + 1)
                                                          : QString::fromStdString(view->Text(w.field));
       }
       if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();

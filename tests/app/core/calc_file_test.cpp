@@ -126,6 +126,20 @@ TEST(CalcFile, MalformedFilesAreRefusedWholeAndLeaveTheDocumentAlone) {
   EXPECT_EQ(doc.Text("m_strVolume"), "36");
 }
 
+TEST(CalcFile, AnUnreadableFieldIsNamedByItsLabel) {
+  FormSpec form;
+  form.controls = {{1004, ControlKind::Edit, "&Kreditbetrag:", {}, 0, {}}};
+  const std::string cut = Bytes({5, 'a', 'b'});  // the first field, the volume, runs past the end
+  CalcDocument doc(*FindDocumentClass("CFa3Doc"));
+  const auto named = DecodeDocument(cut, doc, &form);
+  ASSERT_TRUE(named);
+  EXPECT_EQ(*named,
+            "Die Datei ist unvollständig oder beschädigt.\nDas Feld \"Kreditbetrag\" kann nicht gelesen werden.");
+  const auto unlabelled = DecodeDocument(Bytes({0, 0, 0, 0, 0}), doc);  // ends before the sixth field
+  ASSERT_TRUE(unlabelled);
+  EXPECT_EQ(*unlabelled, "Die Datei ist unvollständig oder beschädigt.\nDas 6. Feld kann nicht gelesen werden.");
+}
+
 TEST(CalcFile, UnencodableCharacterNamesItsFieldAndKeepsThePreviousFile) {
   const auto dir = std::filesystem::temp_directory_path() / "fa3_calc_file_test";
   std::filesystem::create_directories(dir);
