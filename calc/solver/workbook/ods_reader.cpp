@@ -23,18 +23,20 @@ constexpr std::uint64_t kHuge = std::uint64_t{1} << 40;
 
 class NamesHandler : public orcus::sax_handler {
  public:
+  explicit NamesHandler(std::string_view wanted) : wanted_(wanted) {}
   void attribute(const orcus::sax::parser_attribute& a) { attributes_.Add(a); }
   void start_element(const orcus::sax::parser_element& e) {
     if (e.name == "table" && e.ns == "table") {
       if (depth_++ == 0) {
         const std::string* name = attributes_.Get("name", "table");
+        CheckSheetCount(sheets.size() + 1);
         sheets.push_back(name != nullptr ? *name : std::string());
       }
     } else if ((e.name == "named-range" || e.name == "named-expression") && e.ns == "table") {
       const std::string* name = attributes_.Get("name", "table");
       const std::string* definition = e.name == "named-range" ? attributes_.Get("cell-range-address", "table")
                                                               : attributes_.Get("expression", "table");
-      if (name != nullptr && definition != nullptr) {
+      if (name != nullptr && definition != nullptr && wanted_.Keep(*name)) {
         NameEntry entry;
         entry.name = *name;
         entry.scope = depth_ > 0 ? static_cast<int>(sheets.size()) - 1 : -1;
@@ -54,6 +56,7 @@ class NamesHandler : public orcus::sax_handler {
   std::vector<std::string> definitions;
 
  private:
+  WantedNames wanted_;
   XmlAttributes attributes_;
   int depth_ = 0;
 };
@@ -231,7 +234,7 @@ CellTable ReadOds(std::string_view file, const std::string& name) {
   auto content = zip.Read("content.xml");
   if (!content) ThrowDamaged("Teil \"content.xml\" fehlt");
 
-  NamesHandler names;
+  NamesHandler names(name);
   ParseXml(*content, names);
   const NameEntry* entry = PickName(names.names, name);
   if (entry == nullptr) throw Failure(NameMissingText(name));

@@ -17,6 +17,11 @@ void ThrowDamaged(std::string_view detail) {
 
 RangeCollector::RangeCollector(Area area, std::string range_name) : area_(area), range_name_(std::move(range_name)) {}
 
+void ThrowRangeTooLarge(std::string_view range_name) {
+  throw Failure("Der Bereich \"" + std::string(range_name) + "\" ist zu groß: mehr als " +
+                std::to_string(kMaxRangeCells) + " Zellen.");
+}
+
 void RangeCollector::Set(std::uint64_t row, std::uint64_t column, std::string text) {
   if (text.empty() || !Contains(row, column)) return;
   const std::size_t r = row - area_.first_row;
@@ -25,10 +30,7 @@ void RangeCollector::Set(std::uint64_t row, std::uint64_t column, std::string te
   const std::size_t width = std::max(width_, c + 1);
   // Bounds the memory whatever the file claims: the table is padded to a
   // rectangle in the end.
-  if (height > kMaxRangeCells / width) {
-    throw Failure("Der Bereich \"" + range_name_ + "\" ist zu groß: mehr als " + std::to_string(kMaxRangeCells) +
-                  " Zellen.");
-  }
+  if (height > kMaxRangeCells / width) ThrowRangeTooLarge(range_name_);
   if (text.size() > kMaxCellTextBytes) ThrowCellTextTooLong(range_name_);
   const std::size_t old_size = r < rows_.size() && c < rows_[r].size() ? rows_[r][c].size() : 0;
   const std::size_t text_bytes = text_bytes_ - old_size + text.size();
@@ -216,6 +218,19 @@ std::string FoldCase(std::string_view text) {
 
 // ---------------------------------------------------------------------------
 // Names
+
+void CheckSheetCount(std::size_t count) {
+  if (count > kMaxSheets)
+    throw Failure("Die Arbeitsmappe hat mehr als " + std::to_string(kMaxSheets) + " Tabellenblätter.");
+}
+
+bool WantedNames::Keep(std::string_view name) {
+  if (FoldCase(name) != folded_) return false;
+  if (++kept_ > kMaxSheets + 1)
+    throw Failure("Der Bereichsname \"" + wanted_ + "\" ist in der Arbeitsmappe mehr als " +
+                  std::to_string(kMaxSheets + 1) + "-mal definiert.");
+  return true;
+}
 
 const NameEntry* PickName(const std::vector<NameEntry>& names, std::string_view wanted) {
   const std::string folded = FoldCase(wanted);

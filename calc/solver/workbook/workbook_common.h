@@ -70,6 +70,9 @@ class RangeCollector {
   std::size_t text_bytes_ = 0;
 };
 
+// The error for a range of more than kMaxRangeCells cells.
+[[noreturn]] void ThrowRangeTooLarge(std::string_view range_name);
+
 // The error for a cell text longer than kMaxCellTextBytes.
 [[noreturn]] void ThrowCellTextTooLong(std::string_view range_name);
 
@@ -95,6 +98,27 @@ struct NameEntry {
   std::string name;
   int scope = -1;
   std::size_t payload = 0;  // the reader's index of the definition
+};
+
+// What a workbook may make the reader hold besides the range's cells: no
+// more sheets than a spreadsheet program makes, and of the defined names
+// only those that are the wanted one (one per sheet and one workbook-wide,
+// at most).  More is a damaged or hostile file, refused with a clear text.
+inline constexpr std::size_t kMaxSheets = 10'000;
+// Throws Failure when a workbook declares its sheet number `count` beyond kMaxSheets.
+void CheckSheetCount(std::size_t count);
+// Keeps the definitions of one name while a workbook's names are read.
+class WantedNames {
+ public:
+  explicit WantedNames(std::string_view wanted) : wanted_(wanted), folded_(FoldCase(wanted)) {}
+  // Whether a name found is the wanted one and must be kept; throws Failure
+  // when it is defined more often than any workbook can.
+  bool Keep(std::string_view name);
+
+ private:
+  std::string wanted_;
+  std::string folded_;
+  std::size_t kept_ = 0;
 };
 
 // Picks the definition of `wanted`: the workbook-wide one, else the one of the

@@ -3,6 +3,7 @@
 // part before any sheet is read, and only the named sheet is parsed, keeping
 // the cells inside the range.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -102,16 +103,22 @@ struct SheetInfo {
 
 class WorkbookHandler : public orcus::sax_handler {
  public:
+  explicit WorkbookHandler(std::string_view wanted) : wanted_(wanted) {}
   void attribute(const orcus::sax::parser_attribute& a) { attributes_.Add(a); }
   void start_element(const orcus::sax::parser_element& e) {
     if (e.name == "sheet") {
       const std::string* name = attributes_.Get("name");
       const std::string* id = attributes_.Get("id");
+      CheckSheetCount(sheets.size() + 1);
       sheets.push_back({name != nullptr ? *name : std::string(), id != nullptr ? *id : std::string()});
     } else if (e.name == "definedName") {
       const std::string* name = attributes_.Get("name");
       const std::string* local = attributes_.Get("localSheetId");
-      in_name_ = true;
+      in_name_ = wanted_.Keep(name != nullptr ? *name : std::string_view());
+      if (!in_name_) {
+        attributes_.Clear();
+        return;
+      }
       text_.clear();
       current_ = NameEntry{};
       current_.name = name != nullptr ? *name : std::string();
@@ -140,18 +147,24 @@ class WorkbookHandler : public orcus::sax_handler {
   std::vector<std::string> formulas;
 
  private:
+  WantedNames wanted_;
   XmlAttributes attributes_;
   bool in_name_ = false;
   NameEntry current_;
   std::string text_;
 };
 
+// Keeps only the shared strings that cells of the range refer to: a part of
+// millions of strings costs no more memory than the range needs.
 class SharedStringsHandler : public orcus::sax_handler {
  public:
+  // `needed`: the indices wanted, sorted, without repeats.
+  explicit SharedStringsHandler(const std::vector<std::uint64_t>& needed) : needed_(needed) {}
   void attribute(const orcus::sax::parser_attribute& a) { (void)a; }
   void start_element(const orcus::sax::parser_element& e) {
     if (e.name == "si") {
       in_item_ = true;
+      wanted_ = next_ < needed_.size() && needed_[next_] == index_;
       text_.clear();
     } else if (e.name == "rPh") {
       ++phonetic_;
@@ -161,9 +174,13 @@ class SharedStringsHandler : public orcus::sax_handler {
   }
   void end_element(const orcus::sax::parser_element& e) {
     if (e.name == "si" && in_item_) {
-      strings.push_back(DecodeOoxmlEscapes(std::move(text_)));
+      if (wanted_) {
+        strings.emplace(index_, DecodeOoxmlEscapes(std::move(text_)));
+        ++next_;
+      }
       text_.clear();
       in_item_ = false;
+      ++index_;
     } else if (e.name == "rPh" && phonetic_ > 0) {
       --phonetic_;
     } else if (e.name == "t") {
@@ -171,16 +188,30 @@ class SharedStringsHandler : public orcus::sax_handler {
     }
   }
   void characters(std::string_view text, bool) {
-    if (in_text_) text_ += text;
+    if (in_text_ && wanted_) {
+      if (text.size() > kMaxCellTextBytes - text_.size()) ThrowDamaged("Zeichenkette zu lang");
+      text_ += text;
+    }
   }
 
-  std::vector<std::string> strings;
+  std::map<std::uint64_t, std::string> strings;
 
  private:
+  const std::vector<std::uint64_t>& needed_;
+  std::size_t next_ = 0;
+  std::uint64_t index_ = 0;
   bool in_item_ = false;
+  bool wanted_ = false;
   bool in_text_ = false;
   int phonetic_ = 0;
   std::string text_;
+};
+
+// A cell of the range that holds a shared string, resolved once the sheet is read.
+struct StringCell {
+  std::uint32_t row;
+  std::uint32_t column;
+  std::uint64_t index;
 };
 
 // Beyond every sheet; such cells fall outside any range.
@@ -205,7 +236,10 @@ bool ParseCellName(std::string_view name, std::uint64_t& row, std::uint64_t& col
 
 class SheetHandler : public orcus::sax_handler {
  public:
-  SheetHandler(const std::vector<std::string>& strings, RangeCollector& cells) : strings_(strings), cells_(cells) {}
+  explicit SheetHandler(RangeCollector& cells) : cells_(cells) {}
+
+  // Cells holding shared strings, in the order read.
+  std::vector<StringCell> string_cells;
 
   void attribute(const orcus::sax::parser_attribute& a) { attributes_.Add(a); }
   void start_element(const orcus::sax::parser_element& e) {
@@ -267,8 +301,10 @@ class SheetHandler : public orcus::sax_handler {
     std::string text;
     if (type_ == "s") {
       const std::uint64_t index = ParseCount(&value_, UINT64_MAX, UINT64_MAX);
-      if (index >= strings_.size()) ThrowDamaged("Verweis auf eine fehlende Zeichenkette");
-      text = strings_[index];
+      if (index == UINT64_MAX) ThrowDamaged("Verweis auf eine fehlende Zeichenkette");
+      if (string_cells.size() >= kMaxRangeCells) ThrowRangeTooLarge(cells_.range_name());
+      string_cells.push_back({static_cast<std::uint32_t>(row_), static_cast<std::uint32_t>(column_), index});
+      return;
     } else if (type_ == "str" || type_ == "inlineStr") {
       text = DecodeOoxmlEscapes(std::move(value_));
     } else if (type_ == "b") {
@@ -285,7 +321,6 @@ class SheetHandler : public orcus::sax_handler {
     cells_.Set(row_, column_, std::move(text));
   }
 
-  const std::vector<std::string>& strings_;
   RangeCollector& cells_;
   XmlAttributes attributes_;
   bool in_cell_ = false;
@@ -307,7 +342,7 @@ CellTable ReadXlsx(std::string_view file, const std::string& name) {
     if (EndsWith(rel.type, "/officeDocument")) workbook_part = rel.target;
   auto workbook_xml = zip.Read(workbook_part);
   if (!workbook_xml) ThrowDamaged("Teil \"" + workbook_part + "\" fehlt");
-  WorkbookHandler workbook;
+  WorkbookHandler workbook(name);
   ParseXml(*workbook_xml, workbook);
   const auto rels = ReadRels(zip, workbook_part);
 
@@ -323,24 +358,38 @@ CellTable ReadXlsx(std::string_view file, const std::string& name) {
   const auto sheet_rel = rels.find(workbook.sheets[sheet].relationship);
   if (sheet_rel == rels.end()) ThrowDamaged("Tabellenblatt ohne Teil im Paket");
 
-  // A workbook has one shared strings part; further relationships to it (or
-  // to others) would only have the same large part parsed again and again.
-  std::vector<std::string> strings;
-  for (const auto& [id, rel] : rels) {
-    if (!EndsWith(rel.type, "/sharedStrings")) continue;
-    if (auto xml = zip.Read(rel.target)) {
-      SharedStringsHandler handler;
-      ParseXml(*xml, handler);
-      strings = std::move(handler.strings);
-    }
-    break;
-  }
-
   auto sheet_xml = zip.Read(sheet_rel->second.target);
   if (!sheet_xml) ThrowDamaged("Teil \"" + sheet_rel->second.target + "\" fehlt");
   RangeCollector cells(ref.area, name);
-  SheetHandler handler(strings, cells);
+  SheetHandler handler(cells);
   ParseXml(*sheet_xml, handler);
+  sheet_xml.reset();
+
+  // The shared strings come after the sheet, so that only those its range
+  // refers to are kept.  A workbook has one shared strings part; further
+  // relationships to it (or to others) would only have the same large part
+  // parsed again and again.
+  std::vector<std::uint64_t> needed;
+  for (const StringCell& cell : handler.string_cells) needed.push_back(cell.index);
+  std::sort(needed.begin(), needed.end());
+  needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
+  std::map<std::uint64_t, std::string> strings;
+  if (!needed.empty()) {
+    for (const auto& [id, rel] : rels) {
+      if (!EndsWith(rel.type, "/sharedStrings")) continue;
+      if (auto xml = zip.Read(rel.target)) {
+        SharedStringsHandler strings_handler(needed);
+        ParseXml(*xml, strings_handler);
+        strings = std::move(strings_handler.strings);
+      }
+      break;
+    }
+  }
+  for (const StringCell& cell : handler.string_cells) {
+    const auto found = strings.find(cell.index);
+    if (found == strings.end()) ThrowDamaged("Verweis auf eine fehlende Zeichenkette");
+    cells.Set(cell.row, cell.column, found->second);
+  }
   return cells.Take();
 }
 

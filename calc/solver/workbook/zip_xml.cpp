@@ -19,28 +19,45 @@ std::uint32_t Le(std::string_view bytes, std::size_t at, int width) {
   return value;
 }
 
+// The end of central directory record: the last signature from which the
+// record and its comment reach exactly to the end of the file (a comment may
+// itself hold the signature), else the last one found.
+std::optional<std::size_t> FindEndOfDirectory(std::string_view file) {
+  constexpr std::size_t kRecord = 22;
+  if (file.size() < kRecord) return std::nullopt;
+  const std::size_t lowest = file.size() > kRecord + 0xFFFF ? file.size() - kRecord - 0xFFFF : 0;
+  std::optional<std::size_t> last;
+  for (std::size_t at = file.size() - kRecord + 1; at-- > lowest;) {
+    if (Le(file, at, 4) != 0x06054b50) continue;
+    if (at + kRecord + Le(file, at + 20, 2) == file.size()) return at;
+    if (!last) last = at;
+  }
+  return last;
+}
+
 // liborcus allocates an entry's declared size before inflating it; a few
-// kilobytes could claim gigabytes.  Every size in the central directory and
-// in the local headers must fit in the file when packed, be one that deflate
-// can reach (about 1:1032) and stay below 1 GiB.
+// kilobytes could claim gigabytes.  Every size that the central directory
+// and the local headers of its entries declare must fit in the file when
+// packed, be one that deflate can reach (about 1:1032) and stay below
+// kMaxPartBytes.  The zip is walked by its central directory, as zip readers
+// do: the bytes of compressed data may hold anything, signatures too.  A file
+// without a readable directory is left to liborcus to refuse.
 void CheckDeclaredSizes(std::string_view file) {
-  constexpr std::uint64_t kMaxEntry = std::uint64_t{1} << 30;
   const auto plausible = [&file](std::uint64_t packed, std::uint64_t unpacked) {
-    return packed <= file.size() && unpacked <= kMaxEntry && unpacked <= packed * 1100 + 4096;
+    return packed <= file.size() && unpacked <= kMaxPartBytes && unpacked <= packed * 1100 + 4096;
   };
-  for (std::size_t at = file.find("PK"); at != std::string_view::npos; at = file.find("PK", at + 2)) {
-    if (at + 4 > file.size()) break;
-    const std::uint32_t signature = Le(file, at, 4);
-    std::size_t sizes = 0;
-    if (signature == 0x04034b50)
-      sizes = 18;  // local header
-    else if (signature == 0x02014b50)
-      sizes = 20;  // central directory
-    else
-      continue;
-    if (at + sizes + 8 > file.size()) continue;
-    if (!plausible(Le(file, at + sizes, 4), Le(file, at + sizes + 4, 4)))
+  const auto end = FindEndOfDirectory(file);
+  if (!end) return;
+  const std::size_t entries = Le(file, *end + 10, 2);
+  std::size_t at = Le(file, *end + 16, 4);
+  for (std::size_t i = 0; i < entries; ++i) {
+    if (at > file.size() || file.size() - at < 46 || Le(file, at, 4) != 0x02014b50) return;
+    if (!plausible(Le(file, at + 20, 4), Le(file, at + 24, 4))) ThrowDamaged("Zip-Eintrag mit unmöglicher Größe");
+    const std::size_t local = Le(file, at + 42, 4);
+    if (local <= file.size() && file.size() - local >= 30 && Le(file, local, 4) == 0x04034b50 &&
+        !plausible(Le(file, local + 18, 4), Le(file, local + 22, 4)))
       ThrowDamaged("Zip-Eintrag mit unmöglicher Größe");
+    at += 46 + Le(file, at + 28, 2) + Le(file, at + 30, 2) + Le(file, at + 32, 2);
   }
 }
 

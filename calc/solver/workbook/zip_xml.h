@@ -57,6 +57,10 @@ class XmlAttributes {
   std::size_t count_ = 0;
 };
 
+// Largest part a package may hold, inflated: far above the sheet of a
+// million rows, and low enough that a small bomb cannot exhaust the memory.
+inline constexpr std::uint64_t kMaxPartBytes = std::uint64_t{256} << 20;
+
 // Room that Read leaves behind an entry's bytes for ParseXml.
 inline constexpr std::size_t kXmlSlack = 64;
 

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "calc/solver/workbook/named_range.h"
 #include "calc/solver/workbook/readers.h"
 #include "calc/solver/workbook/workbook_common.h"
@@ -240,6 +242,30 @@ TEST(Workbook, FuzzRegressionSeedsGiveTheirError) {
     ASSERT_FALSE(bytes.empty()) << c.file;
     EXPECT_EQ(ErrorOf(ReadNamedRangeFromBytes(bytes, "finaro")), c.error) << c.file;
   }
+}
+
+// Workbooks made to exhaust the reader, and a valid one whose compressed data
+// looks like zip headers (tests/fixtures/workbooks/make_hostile_workbooks.py).
+TEST(WorkbookHostile, SmallFilesCannotMakeTheReaderHoldMuch) {
+  const Rows table{
+      {"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK"}, {"0", "1000", "0"}, {"1", "0", "0"}, {"Ende", "0", "1100"}};
+  const struct {
+    const char* file;
+    Rows expected;
+  } cases[] = {
+      {"many-empty-strings.xlsx", table},
+      {"pk-inside-data.xlsx", table},
+      {"many-sheets.xlsx", {{"error: Die Arbeitsmappe hat mehr als 10000 Tabellenblätter."}}},
+      {"many-names.ods",
+       {{"error: Der Bereichsname \"finaro\" ist in der Arbeitsmappe mehr als 10001-mal definiert."}}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RowsOf(ReadNamedRange((kDir / "hostile" / c.file).string(), "finaro")), c.expected) << c.file;
+  // 20 million empty strings once took gigabytes; now they cost only the
+  // part's bytes while it is read (the sanitizers' bookkeeping included).
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss, 700L * 1024) << "peak resident memory in KB";
 }
 
 // ---------------------------------------------------------------------------
