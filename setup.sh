@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   liborcus-dev libgsf-1-dev
   fonts-liberation locales xvfb xauth xdotool qt6-translations-l10n
+  clang libclang-rt-14-dev python3-olefile
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -35,6 +36,9 @@ case "$mode" in
   test)
     export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
     ctest --test-dir build --output-on-failure -j"$(nproc)"
+    # The same suite under the sanitizers, then the readers' fuzzing.
+    time .ci/sanitized_suite.sh
+    time .ci/fuzz_readers.sh
     ;;
   run)
     if [ -x build/desktop/fa3 ]; then

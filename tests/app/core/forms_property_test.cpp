@@ -27,7 +27,13 @@ using Inputs = std::map<std::string, std::string>;  // "window key:control id" t
 // A press that takes longer than this is taken for an endless loop (a
 // generous bound: the sanitizer build is several times slower).
 constexpr auto kPressLimit = std::chrono::seconds(10);
+// Fewer under the sanitizers, whose build is many times slower; the plain
+// suite runs them all.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+constexpr int kCasesPerForm = 200;
+#else
 constexpr int kCasesPerForm = 2000;
+#endif
 constexpr unsigned kSeed = 20261216;
 
 // Ends the process with a message naming the press when one runs too long:
