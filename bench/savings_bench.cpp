@@ -8,20 +8,21 @@ namespace fa3 {
 namespace {
 
 // Premium 100 rising 5 % a year; the payout twice the premiums (a yield of a
-// few percent), or far out of reach so that the search runs to its limit.
+// few percent), or 1e30 times them: beyond the search's limit for short terms,
+// a yield of hundreds of percent (or a value beyond the numbers) for long ones.
 void LifeYield(benchmark::State& state) {
   const auto years = static_cast<std::int32_t>(state.range(0));
-  const bool unreachable = state.range(1) != 0;
+  const bool far = state.range(1) != 0;
   double sum = 0;
   for (const double p : PremiumTable(100, 5, years)) sum += 12 * p;
-  const LifeInputs in{100, 5, years, unreachable ? sum * 1e30 : sum * 2};
+  const LifeInputs in{100, 5, years, far ? sum * 1e30 : sum * 2};
   LifeResult r;
   for (auto _ : state) benchmark::DoNotOptimize(r = CalculateLife(in));
   state.counters["passes"] = static_cast<double>(r.passes);
 }
 BENCHMARK(LifeYield)
     ->ArgsProduct({{12, 40, 100, 9999}, {0, 1}})
-    ->ArgNames({"years", "unreachable"})
+    ->ArgNames({"years", "far"})
     ->Unit(benchmark::kMillisecond);
 
 // The defaults (a yield of 10.51 %, about 8000 grid points).
