@@ -153,6 +153,11 @@ Answer MemoryForm::Message(const std::string& text, MessageButtons buttons, Mess
   return answer;
 }
 
+void MemoryForm::FileProblem(const std::string& text) {
+  Message(text, MessageButtons::Ok, MessageIcon::Exclamation);
+  session_.fileProblems.push_back(text);
+}
+
 std::optional<std::string> MemoryForm::ChooseFile(const FileChoice&) { return session_.chosenFile; }
 
 bool MemoryForm::Print(const PrintJob& job, PrintMode) {

@@ -41,7 +41,8 @@ class HeadlessSession {
   std::vector<std::vector<DrawOp>> pages;
   // Files and addresses handed to the desktop; programs started, by their shell names ("calc.exe").
   std::vector<std::string> openedWithDesktop;
-  bool programsStart = true;  // whether StartProgram succeeds
+  bool programsStart = true;              // whether StartProgram succeeds
+  std::vector<std::string> fileProblems;  // also shown as messages
 
   MemoryForm& Open(std::unique_ptr<FormLogic> logic);  // top-level window, runs its opening
   MemoryForm* Top();                                   // the window on top, null when none is open
@@ -112,6 +113,7 @@ class MemoryForm : public Form {
   void ShowPage(int id, const std::string& location) override;
   void RepaintNow(int) override {}
   Answer Message(const std::string& text, MessageButtons buttons, MessageIcon icon) override;
+  void FileProblem(const std::string& text) override;
   void SetWaitCursor(bool) override {}
   std::optional<std::string> ChooseFile(const FileChoice& choice) override;
   bool Print(const PrintJob& job, PrintMode mode) override;

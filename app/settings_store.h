@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,9 @@ class SettingsStore {
   virtual void WriteText(const std::string& section, const std::string& key, const std::string& value) = 0;
   virtual int32_t ReadWhole(const std::string& section, const std::string& key, int32_t fallback) const = 0;
   virtual void WriteWhole(const std::string& section, const std::string& key, int32_t value) = 0;
+  // Why the store's file cannot be read or keep what was written (German);
+  // nullopt while everything is kept.
+  virtual std::optional<std::string> Failure() const { return std::nullopt; }
 };
 
 // In memory, for tests and the headless driver.
@@ -35,7 +39,8 @@ class MemorySettingsStore : public SettingsStore {
 };
 
 // Passes everything to another store and remembers what was written, in
-// section and key order (the headless driver lists it).
+// section and key order (the headless driver lists it); a write the store
+// could not keep is not listed.
 class RecordingSettingsStore : public SettingsStore {
  public:
   explicit RecordingSettingsStore(SettingsStore& inner) : inner_(inner) {}
@@ -45,20 +50,30 @@ class RecordingSettingsStore : public SettingsStore {
   }
   void WriteText(const std::string& section, const std::string& key, const std::string& value) override {
     inner_.WriteText(section, key, value);
-    written_[section][key] = value;
+    Record(section, key, value);
   }
   int32_t ReadWhole(const std::string& section, const std::string& key, int32_t fallback) const override {
     return inner_.ReadWhole(section, key, fallback);
   }
   void WriteWhole(const std::string& section, const std::string& key, int32_t value) override {
     inner_.WriteWhole(section, key, value);
-    written_[section][key] = std::to_string(value);
+    Record(section, key, std::to_string(value));
   }
+  // The first write that was not kept, else the store's own state.
+  std::optional<std::string> Failure() const override { return failure_ ? failure_ : inner_.Failure(); }
   const std::map<std::string, std::map<std::string, std::string>>& Written() const { return written_; }
 
  private:
+  void Record(const std::string& section, const std::string& key, const std::string& value) {
+    if (auto failure = inner_.Failure()) {
+      if (!failure_) failure_ = std::move(failure);
+      return;
+    }
+    written_[section][key] = value;
+  }
   SettingsStore& inner_;
   std::map<std::string, std::map<std::string, std::string>> written_;
+  std::optional<std::string> failure_;
 };
 
 }  // namespace fa3

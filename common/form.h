@@ -84,6 +84,9 @@ class Form {
 
   virtual Answer Message(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
                          MessageIcon icon = MessageIcon::Exclamation) = 0;
+  // A file the user asked for could not be read or written; the text says
+  // which and why. A window shows it; a headless run also ends as failed.
+  virtual void FileProblem(const std::string& text) { Message(text); }
   virtual void SetWaitCursor(bool on) = 0;
   virtual std::optional<std::string> ChooseFile(const FileChoice& choice) = 0;
   virtual bool Print(const PrintJob& job, PrintMode mode) = 0;

@@ -6,20 +6,38 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTimer>
 
-#include "desktop/child_window.h"
-#include "desktop/main_window.h"
 #include "app/page_dialogs.h"
-#include "desktop/qt_form_view.h"
-#include "desktop/settings_qt.h"
 #include "app/shell_keys.h"
 #include "common/form.h"
 #include "common/product.h"
+#include "desktop/child_window.h"
+#include "desktop/main_window.h"
+#include "desktop/qt_form_view.h"
+#include "desktop/settings_qt.h"
 
 namespace fa3 {
 
 CFa3App::CFa3App(std::unique_ptr<SettingsStore> store) : store_(std::move(store)) {
-  if (!store_) store_ = std::make_unique<QtSettingsStore>();
+  if (store_) return;
+  auto qt = std::make_unique<QtSettingsStore>();
+  // Told once, after the command whose settings were lost has finished.
+  qt->OnFirstFailure([](const std::string& reason) {
+    QTimer::singleShot(0, [text = QString::fromStdString(reason)] {
+      QMessageBox box(QMessageBox::Warning, QString::fromUtf8(product::kAppName),
+                      text + QStringLiteral("\n\nBis das behoben ist, gehen die gemerkten Eingaben, die Währung "
+                                            "und die Liste der zuletzt geöffneten Dateien beim Beenden verloren."),
+                      QMessageBox::Ok);
+      box.exec();
+    });
+  });
+  if (auto failure = qt->Failure()) {
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(product::kAppName), QString::fromStdString(*failure),
+                    QMessageBox::Ok);
+    box.exec();
+  }
+  store_ = std::move(qt);
 }
 
 CFa3App::~CFa3App() = default;

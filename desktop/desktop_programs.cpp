@@ -12,16 +12,24 @@ namespace {
 constexpr const char* kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"};
 constexpr const char* kTextEditors[] = {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "xed", "pluma"};
 
+std::span<const char* const> Candidates(DesktopProgram program) {
+  return program == DesktopProgram::Calculator ? std::span<const char* const>(kCalculators) : kTextEditors;
+}
+
 }  // namespace
 
 bool StartDesktopProgram(DesktopProgram program) {
-  const std::span<const char* const> candidates =
-      program == DesktopProgram::Calculator ? std::span<const char* const>(kCalculators) : kTextEditors;
-  for (const char* name : candidates) {
+  for (const char* name : Candidates(program)) {
     const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
     if (!path.isEmpty() && QProcess::startDetached(path, {})) return true;
   }
   return false;
+}
+
+std::string DesktopProgramNames(DesktopProgram program) {
+  std::string out;
+  for (const char* name : Candidates(program)) out += (out.empty() ? "" : ", ") + std::string(name);
+  return out;
 }
 
 }  // namespace fa3

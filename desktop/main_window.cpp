@@ -37,6 +37,7 @@
 #include "common/product.h"
 #include "desktop/child_window.h"
 #include "desktop/command_icons.h"
+#include "desktop/desktop_launch.h"
 #include "desktop/desktop_programs.h"
 #include "desktop/qt_form_view.h"
 
@@ -490,7 +491,7 @@ void CMainFrame::ShowWelcome() { RunModalForm(MakeWelcomeDialog(), nullptr, stor
 void CMainFrame::ShowAbout() { RunModalForm(MakeAboutDialog(), nullptr, store_, this); }
 void CMainFrame::ShowPicture() { RunModalForm(MakePictureDialog(), nullptr, store_, this); }
 
-void CMainFrame::StartCalculator() { StartDesktopProgram(DesktopProgram::Calculator); }
+void CMainFrame::StartCalculator() { StartDesktopProgramOrTell(this, DesktopProgram::Calculator); }
 
 void CMainFrame::StartTextEditor() {
   if (StartDesktopProgram(DesktopProgram::TextEditor)) return;
@@ -500,14 +501,14 @@ void CMainFrame::StartTextEditor() {
     QFile f(note);
     f.open(QIODevice::WriteOnly);
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(note));
+  OpenWithDesktop(this, note);
 }
 
 void CMainFrame::MailToSupport() {
-  QDesktopServices::openUrl(QUrl(U("mailto:") + U(product::kSupportEmail) + U("?subject=Anfrage aus Finaro")));
+  OpenWithDesktop(this, U("mailto:") + U(product::kSupportEmail) + U("?subject=Anfrage aus Finaro"));
 }
 
-void CMainFrame::OpenWebSite() { QDesktopServices::openUrl(QUrl(U(product::kWebAddress))); }
+void CMainFrame::OpenWebSite() { OpenWithDesktop(this, U(product::kWebAddress)); }
 
 void CMainFrame::AddRecent(const QString& path) {
   recent_.removeAll(path);

@@ -35,6 +35,7 @@
 #include <cmath>
 
 #include "common/product.h"
+#include "desktop/desktop_launch.h"
 #include "desktop/desktop_programs.h"
 #include "desktop/painter_canvas.h"
 
@@ -811,11 +812,7 @@ bool FormView::Print(const PrintJob& job, PrintMode mode) {
   return true;
 }
 
-void FormView::OpenWithDesktop(const std::string& target) {
-  const QString t = Q(target);
-  const bool address = t.contains(QStringLiteral("://")) || t.startsWith(QStringLiteral("mailto:"));
-  QDesktopServices::openUrl(address ? QUrl(t) : QUrl::fromLocalFile(QFileInfo(t).absoluteFilePath()));
-}
+void FormView::OpenWithDesktop(const std::string& target) { fa3::OpenWithDesktop(this, Q(target)); }
 
 bool FormView::StartProgram(DesktopProgram program) { return StartDesktopProgram(program); }
 

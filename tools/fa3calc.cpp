@@ -132,6 +132,10 @@ int Run(const Options& o) {
     base = std::make_unique<QtSettingsStore>(*o.settingsFile);
   else
     base = std::make_unique<MemorySettingsStore>();
+  if (auto err = base->Failure()) {
+    std::cerr << *err << "\n";
+    return 1;
+  }
   RecordingSettingsStore store(*base);
   // The program's own start-up steps on the store.
   RepairActiveCurrency(store);
@@ -176,6 +180,15 @@ int Run(const Options& o) {
   }
   if (pdfError) {
     std::cerr << *pdfError << "\n";
+    status = 1;
+  }
+  // Files the forms could not write (their messages are in the output too).
+  for (const auto& problem : session.fileProblems) {
+    std::cerr << problem << "\n";
+    status = 1;
+  }
+  if (auto err = store.Failure()) {
+    std::cerr << *err << "\n";
     status = 1;
   }
   if (o.json)

@@ -137,8 +137,9 @@ void CSpecialRepaymentDlg::Export(Form& form) {
   }
   const auto bytes = Utf8ToCp1252(crlf);
   // Written whole or not at all, so a failed export leaves an earlier file intact.
-  if (!bytes || WriteFileAtomically(kScheduleCsvName, *bytes)) {
-    form.Message(kCsvCannotOpen);
+  const auto err = bytes ? WriteFileAtomically(kScheduleCsvName, *bytes) : std::nullopt;
+  if (!bytes || err) {
+    form.FileProblem(err ? std::string(kCsvCannotOpen) + "\n\n" + *err : std::string(kCsvCannotOpen));
     return;
   }
   std::error_code ec;

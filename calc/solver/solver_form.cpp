@@ -233,8 +233,8 @@ class SolverForm : public FormLogic {
       bytes += Utf8ToCp1252Lossy(line);
       bytes += "\r\n";
     }
-    if (WriteFileAtomically(kAnalysisLogFile, bytes)) {
-      form.Message("Sorry, kann den File nicht öffnen!");
+    if (const auto err = WriteFileAtomically(kAnalysisLogFile, bytes)) {
+      form.FileProblem("Sorry, kann den File nicht öffnen!\n\n" + *err);
       return;
     }
     if (form.IsChecked(kOpenViewer))

@@ -240,4 +240,45 @@ TEST_F(Fa3calcTest, CreditAndLeasingWorkedFigures) {
   }
 }
 
+// Nothing is listed as done that was not: a store or a PDF that cannot be written fails the run.
+TEST_F(Fa3calcTest, FilesThatCannotBeWrittenExitWithOneAndAreNotListed) {
+  std::ofstream(dir_ / "blocker") << "";
+  fs::create_directories(dir_ / "ordner");
+  fs::create_directories(dir_ / "Zahlungsverlauf.csv");
+  struct Case {
+    const char* args;
+    const char* reason;
+    bool settingsLost;
+  };
+  const Case cases[] = {
+      {"run annuity --settings blocker/s.ini press:1000", "kein Ordner", true},
+      {"run annuity --settings ordner press:1000", "Ordner, keine Datei", true},
+      {"run annuity press:1021 --pdf /dev/full", "voll", false},
+      {"run annuity press:1021 --pdf ordner", "Ordner, keine Datei", false},
+      {"run annuity press:1000 --save ordner", "Ordner, keine Datei", false},
+      {"run annuity press:1000 press:1023 press:1024", "Zahlungsverlauf.csv", false},  // the export's name is a folder
+  };
+  for (const auto& c : cases) {
+    const Result r = Fa3calc(c.args, dir_);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.args << ": " << r.err;
+    if (c.settingsLost) {
+      EXPECT_EQ(r.out.find("[annudat]"), std::string::npos) << c.args;
+    }
+  }
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "blocker"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "ordner"));
+}
+
+TEST_F(Fa3calcTest, SettingsFileBehindALinkStaysALinkAndPrivate) {
+  std::ofstream(dir_ / "echt.ini") << "[Waehrung]\nName=Euro\n";
+  fs::permissions(dir_ / "echt.ini", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("echt.ini", dir_ / "link.ini");
+  ASSERT_EQ(Fa3calc("run annuity --settings link.ini 1004=12345 press:1000", dir_).status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.ini"));
+  EXPECT_NE(fa3::ReadWholeFile((dir_ / "echt.ini").string()).value_or("").find("kreditbetrag=12345"),
+            std::string::npos);
+  EXPECT_EQ(fs::status(dir_ / "echt.ini").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 }  // namespace

@@ -314,7 +314,11 @@ TEST_F(InTempDir, ExportThatCannotWriteSaysSoAndOpensNothing) {
   Session s;
   MemoryForm& w = s.Direct(MakeSpecialRepaymentDlg());
   w.Press(special_repayment_ids::kExport);
-  EXPECT_EQ(s.Messages(), std::vector<std::string>{kCsvCannotOpen});
+  // The known text, then which file and why.
+  ASSERT_EQ(s.session.fileProblems.size(), 1u);
+  EXPECT_EQ(s.Messages(), s.session.fileProblems);
+  EXPECT_EQ(s.Messages()[0].rfind(std::string(kCsvCannotOpen) + "\n\nDie Datei \"Zahlungsverlauf.csv\"", 0), 0u);
+  EXPECT_NE(s.Messages()[0].find("Ordner"), std::string::npos);
   EXPECT_TRUE(s.session.openedWithDesktop.empty());
   EXPECT_TRUE(fs::is_directory(dir_ / kScheduleCsvName));
 }
@@ -338,7 +342,9 @@ TEST_F(InTempDir, FailedExportLeavesTheEarlierFile) {
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
   }
-  EXPECT_EQ(s.Messages(), std::vector<std::string>{kCsvCannotOpen});
+  ASSERT_EQ(s.Messages().size(), 1u);
+  EXPECT_EQ(s.Messages()[0].rfind(kCsvCannotOpen, 0), 0u);
+  EXPECT_NE(s.Messages()[0].find("zu groß"), std::string::npos);
   EXPECT_EQ(ReadWholeFile(kScheduleCsvName), before);
   EXPECT_EQ(s.session.openedWithDesktop.size(), 1u);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // no temporary left

@@ -1,0 +1,59 @@
+// What the desktop tells when a file, the settings or a helper program fails.
+#include "tests/desktop/view_test_support.h"
+
+namespace fa3 {
+namespace {
+
+bool AnyContains(const QStringList& texts, const QString& part) {
+  for (const QString& t : texts)
+    if (t.contains(part)) return true;
+  return false;
+}
+
+TEST_F(Desktop, AFolderNamedOnTheCommandLineEndsTheStartWithAMessage) {
+  ModalWatcher watcher;
+  QDir(home_.path()).mkpath(QStringLiteral("Ordner.anu"));
+  bool ok = true;
+  Start({home_.filePath(QStringLiteral("Ordner.anu"))}, &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(AnyContains(watcher.texts, QStringLiteral("Ordner, keine Datei")))
+      << watcher.texts.join('|').toStdString();
+}
+
+TEST_F(Desktop, SettingsThatCannotBeKeptAreToldOnce) {
+  // A file where the store's folder should be.
+  QFile blocker(home_.filePath(QStringLiteral("config/Finaro")));
+  QDir(home_.path()).mkpath(QStringLiteral("config"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  ModalWatcher watcher;
+  Start();
+  QTest::qWait(300);
+  const qsizetype told = std::count_if(watcher.texts.begin(), watcher.texts.end(), [](const QString& t) {
+    return t.contains(QStringLiteral("Die Einstellungen können nicht in"));
+  });
+  EXPECT_EQ(told, 1) << watcher.texts.join('|').toStdString();
+  EXPECT_TRUE(AnyContains(watcher.texts, QStringLiteral("kein Ordner")));
+}
+
+TEST_F(Desktop, ProgramsAndFilesThatCannotBeOpenedAreNamed) {
+  // Nothing on the search path: no calculator, no editor, no opener.
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", home_.filePath(QStringLiteral("other")).toLocal8Bit());
+  ModalWatcher watcher;
+  CMainFrame& frame = *Start().MainFrame();
+  frame.StartCalculator();
+  EXPECT_TRUE(AnyContains(watcher.texts, QStringLiteral("Es konnte kein Taschenrechner gestartet werden")));
+  EXPECT_TRUE(AnyContains(watcher.texts, QStringLiteral("gnome-calculator")));
+
+  const QString csv = QDir::current().filePath(QStringLiteral("Zahlungsverlauf.csv"));
+  CChildFrame* child = frame.OpenNew(*FindByKey("annuity"));
+  ASSERT_NE(child, nullptr);
+  child->View().OpenWithDesktop(csv.toStdString());
+  qputenv("PATH", oldPath);
+  EXPECT_TRUE(AnyContains(watcher.texts, QStringLiteral("Sie finden die Datei hier:\n") + csv))
+      << watcher.texts.join('|').toStdString();
+}
+
+}  // namespace
+}  // namespace fa3
