@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -110,6 +112,54 @@ class PaintedControl : public QWidget {
  private:
   std::function<void(Canvas&)> painter_;
 };
+
+// A flat button draws no frame, so it marks its focus itself.
+class FlatButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPushButton::paintEvent(event);
+    if (!hasFocus()) return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(1, 1, -1, -1);
+    option.backgroundColor = palette().color(QPalette::Button);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+  }
+};
+
+// A caption breaks into lines where the control's width ends.
+QString Wrapped(const QString& text, const QFontMetrics& metrics, int width) {
+  QStringList lines;
+  QString line;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+      lines << line;
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines.join(QLatin1Char('\n'));
+}
+
+// A read-only text wider than its field shows the part before its explanation in
+// brackets; the whole text is then the field's tooltip.
+void ShowFitting(QLineEdit* field, const QString& text) {
+  const int frame = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) : 0;
+  const int room = field->width() - 2 * frame - 4;
+  const QFontMetrics metrics(field->font());
+  const bool fits = metrics.horizontalAdvance(text) <= room;
+  const qsizetype explanation = text.indexOf(QStringLiteral(" ("));
+  field->setText(!fits && field->isReadOnly() && explanation > 0 ? text.left(explanation) : text);
+  field->setToolTip(fits ? QString() : text);
+  field->setProperty("fa3FullText", text);
+}
 
 QMessageBox::Icon ToQt(MessageIcon icon) {
   switch (icon) {
@@ -349,7 +399,7 @@ void FormView::Build() {
         break;
       }
       case ControlKind::Button: {
-        auto* b = new QPushButton(Q(c.label), this);
+        auto* b = (c.flags & kFlat) ? new FlatButton(Q(c.label), this) : new QPushButton(Q(c.label), this);
         b->setFlat((c.flags & kFlat) != 0);
         b->setAutoDefault(dialog_ != nullptr);
         b->setDefault((c.flags & kDefaultButton) != 0);
@@ -451,6 +501,11 @@ void FormView::Layout() {
       r.setHeight(line);
     }
     p.widget->setGeometry(r);
+    if (auto* box = qobject_cast<QCheckBox*>(p.widget); box && (p.control->flags & kMultiLine)) {
+      const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                            style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+      box->setText(Wrapped(Q(p.control->label), box->fontMetrics(), r.width() - indicator));
+    }
     if (p.label) p.label->setGeometry(place(p.control->labelRect));
   }
 }
@@ -534,7 +589,10 @@ void FormView::Selected(int id) {
 
 std::string FormView::Text(int id) const {
   QWidget* w = Control(id);
-  if (auto* e = qobject_cast<QLineEdit*>(w)) return S(e->text());
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    const QString full = e->property("fa3FullText").toString();
+    return S(e->isReadOnly() && full.startsWith(e->text()) ? full : e->text());
+  }
   if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return S(e->toPlainText());
   if (auto* b = qobject_cast<QAbstractButton*>(w)) return S(b->text());
   if (auto* box = qobject_cast<QComboBox*>(w)) return S(box->currentText());
@@ -549,7 +607,7 @@ void FormView::SetText(int id, const std::string& text) {
   const QString t = Q(text);
   settingText_ = true;
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    e->setText(t);
+    ShowFitting(e, t);
     e->setCursorPosition(0);
   } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
     // The caret stays where it was (the text may come from another window on the document).
