@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine for fa3, builds it, then starts the program
-# ("run") or runs the whole test suite ("test").
+# ("run"), runs the whole test suite ("test"), or runs it under the sanitizers
+# and fuzzes the workbook readers ("sanitize").
 set -euo pipefail
 cd "$(dirname "$0")"
 mode="${1:-run}"
@@ -36,7 +37,10 @@ case "$mode" in
   test)
     export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
     ctest --test-dir build --output-on-failure -j"$(nproc)"
-    # The same suite under the sanitizers, then the readers' fuzzing.
+    ;;
+  sanitize)
+    # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+    # then a minute of fuzzing for each workbook reader.
     time .ci/sanitized_suite.sh
     time .ci/fuzz_readers.sh
     ;;
@@ -48,7 +52,7 @@ case "$mode" in
     exec build/tools/fa3calc run annuity press:1000
     ;;
   *)
-    echo "usage: $0 [run|test]" >&2
+    echo "usage: $0 [run|test|sanitize]" >&2
     exit 2
     ;;
 esac
