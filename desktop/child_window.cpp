@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QStyle>
 
 #include "app/calc_file.h"
 #include "app/form_rules.h"
@@ -63,7 +64,12 @@ QSize CChildFrame::sizeHint() const {
 
 void CChildFrame::FitInside(const QRect& room) {
   if (isMaximized() || isMinimized() || room.isEmpty()) return;
-  const QSize size = sizeHint().boundedTo(room.size());
+  // Where one side is cut, the scroll bar along it takes room from the other side.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  QSize wanted = sizeHint();
+  if (wanted.width() > room.width()) wanted.rheight() += bar;
+  if (wanted.height() > room.height()) wanted.rwidth() += bar;
+  const QSize size = wanted.boundedTo(room.size());
   const QPoint place(std::clamp(x(), room.left(), room.left() + room.width() - size.width()),
                      std::clamp(y(), room.top(), room.top() + room.height() - size.height()));
   setGeometry(QRect(place, size));

@@ -367,7 +367,8 @@ CChildFrame* CMainFrame::Attach(CChildFrame* child) {
   connect(child, &CChildFrame::saved, this, &CMainFrame::AddRecent);
   connect(child, &CChildFrame::titleChanged, this, &CMainFrame::UpdateTitle);
   child->show();
-  child->FitInside(area_->viewport()->rect());
+  // Before the main window shows, the area has no size yet: its show event fits the window then.
+  if (area_->isVisible()) child->FitInside(area_->viewport()->rect());
   area_->setActiveSubWindow(child);
   return child;
 }
@@ -537,6 +538,11 @@ void CMainFrame::UpdateTitle() {
   title_ = U(kMainTitle);
   if (c && !c->IsClosed()) title_ += QStringLiteral(" - ") + c->windowTitle().remove(QStringLiteral("[*]"));
   setWindowTitle(title_);
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  for (CChildFrame* c : Children()) c->FitInside(area_->viewport()->rect());
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
