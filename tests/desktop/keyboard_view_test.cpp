@@ -173,7 +173,7 @@ class CaptionsForm : public FormLogic {
  public:
   const FormSpec& Table() const override {
     using K = ControlKind;
-    static const FormSpec spec{"captions",
+    static const FormSpec table{"captions",
                                "Beschriftungen",
                                0,
                                200,
@@ -190,7 +190,7 @@ class CaptionsForm : public FormLogic {
                                    {16, K::Button, "A && B", {140, 25, 50, 14}, 0, {}},
                                    {0, K::Label, "&Ende", {5, 100, 40, 10}, 0, {}},
                                }};
-    return spec;
+    return table;
   }
   void OnCommand(Form&, int id) override { pressed.push_back(id); }
   std::vector<int> pressed;
