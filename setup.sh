@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine for fa3, builds it, then starts the program
-# ("run"), runs the whole test suite ("test"), or runs it under the sanitizers
-# and fuzzes the workbook readers ("sanitize").
+# ("run") or runs the whole test suite ("test": plain, then under the
+# sanitizers, then a minute of fuzzing for each workbook reader). "sanitize"
+# runs only the last two.
 set -euo pipefail
 cd "$(dirname "$0")"
 mode="${1:-run}"
@@ -35,12 +36,16 @@ cmake --build build -j"$(nproc)"
 
 case "$mode" in
   test)
-    export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
-    ctest --test-dir build --output-on-failure -j"$(nproc)"
-    ;;
-  sanitize)
+    (
+      export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
+      time ctest --test-dir build --output-on-failure -j"$(nproc)"
+    )
     # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
     # then a minute of fuzzing for each workbook reader.
+    time .ci/sanitized_suite.sh
+    time .ci/fuzz_readers.sh
+    ;;
+  sanitize)
     time .ci/sanitized_suite.sh
     time .ci/fuzz_readers.sh
     ;;

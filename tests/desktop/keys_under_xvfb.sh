@@ -27,10 +27,12 @@ mkdir -p "$(dirname "$conf")"
 # Not the first start: no first-start dialog.
 printf '[dir]\ninfo=fa wurde schon gestartet\nstart=%s\n' "$work" >"$conf"
 
-# Waits up to 30 s for a window whose title matches; prints its id.
+# Waits up to two minutes for a window whose title matches; prints its id. The
+# sanitizer build, started beside other tests on two cores, can take a minute
+# to show its first window.
 window() {
   local id=""
-  for _ in $(seq 150); do
+  for _ in $(seq 600); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.2
@@ -41,8 +43,10 @@ window() {
 # Gives a window the X focus. Qt may replace a window's X window (the help pane
 # needs one that can draw with OpenGL), so the id is looked up each time.
 focus() {
+  local id
   for _ in $(seq 20); do
-    xdotool windowfocus --sync "$(window "$1")" 2>/dev/null && return 0
+    id=$(window "$1") || return 1
+    xdotool windowfocus --sync "$id" 2>/dev/null && return 0
     sleep 0.3
   done
   echo "could not focus '$1'" >&2
