@@ -29,6 +29,7 @@
 #include <QRegularExpressionValidator>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -46,6 +47,22 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
+
+// Rows of a list one line high clip what rises above the font's ascent: the
+// dots of capital umlauts ("LÖSUNG") vanish. Each row gets that room, plus a
+// pixel of air above and below.
+class RoomyRowsDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QFontMetrics metrics(option.font);
+    const QRect glyphs = metrics.tightBoundingRect(QStringLiteral("ÄÖÜÅÂ"));
+    const int needed = std::max(-glyphs.top(), metrics.ascent()) + metrics.descent() + 2;
+    size.setHeight(std::max(size.height(), needed));
+    return size;
+  }
+};
 
 // The long log of an analysis: a model, so a million lines stay cheap.
 class LinesModel : public QAbstractListModel {
@@ -421,6 +438,7 @@ void FormView::Build() {
         auto* model = new LinesModel(list);
         list->setModel(model);
         list->setUniformItemSizes(true);
+        list->setItemDelegate(new RoomyRowsDelegate(list));
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, id = c.id] {
           if (!settingText_) Selected(id);

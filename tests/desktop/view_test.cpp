@@ -122,6 +122,10 @@ TEST_F(Desktop, TheSolverAnalysesAWorkbookInItsWindow) {
   auto* list = qobject_cast<QAbstractItemView*>(Control(child, 1109));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->model()->rowCount(), static_cast<int>(log.size()));
+  // Every row is high enough for the dots of "PLAUSIBILITÄT" and "LÖSUNG".
+  const QFontMetrics metrics(list->font());
+  const QRect glyphs = metrics.tightBoundingRect(QStringLiteral("ÄÖÜ"));
+  EXPECT_GE(list->visualRect(list->model()->index(0, 0)).height(), glyphs.height() + metrics.descent());
   EXPECT_TRUE(QFileInfo::exists(QStringLiteral("analyse.txt")));
   EXPECT_FALSE(child->isWindowModified());
   EXPECT_EQ(watcher.texts.size(), 0);  // no message box on the way
