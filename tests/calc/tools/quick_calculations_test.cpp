@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "app/memory_form.h"
 #include "calc/tools/quick_dialogs.h"
@@ -30,6 +31,8 @@ struct Example {
   int button;
   const char* result;
 };
+// Names the case in test lists by its button and the figure it must show.
+void PrintTo(const Example& e, std::ostream* os) { *os << "button " << e.button << " -> " << e.result; }
 
 class QuickExamples : public ::testing::TestWithParam<Example> {};
 
