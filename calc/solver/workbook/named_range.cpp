@@ -10,7 +10,7 @@
 
 #include "calc/solver/workbook/readers.h"
 #include "calc/solver/workbook/workbook_common.h"
-#include "calc/solver/workbook/zip_xml.h"
+#include "calc/solver/workbook/zip_package.h"
 
 namespace fa3 {
 namespace {
@@ -24,13 +24,13 @@ std::optional<Kind> DetectKind(std::string_view bytes) {
   if (bytes.substr(0, kOle2Signature.size()) == kOle2Signature) return Kind::kXls;
   if (bytes.substr(0, 4) != std::string_view("PK\x03\x04", 4)) return std::nullopt;
   const workbook::ZipPackage zip(bytes);
-  if (const auto mimetype = zip.Read("mimetype")) {
+  if (const auto mimetype = zip.ReadPrefix("mimetype", 256)) {
     std::string_view type = *mimetype;
     while (!type.empty() && (type.back() == '\n' || type.back() == '\r' || type.back() == ' ')) type.remove_suffix(1);
     // Templates (...spreadsheet-template) are read like spreadsheets.
     if (type.substr(0, kOdsMimetype.size()) == kOdsMimetype) return Kind::kOds;
   }
-  if (zip.Read("[Content_Types].xml")) return Kind::kXlsx;
+  if (zip.Find("[Content_Types].xml") != nullptr) return Kind::kXlsx;
   return std::nullopt;
 }
 
@@ -54,7 +54,7 @@ std::variant<CellTable, std::string> ReadNamedRangeFromBytes(std::string_view by
   } catch (const std::bad_alloc&) {
     return std::string("Nicht genügend Arbeitsspeicher, um die Arbeitsmappe zu lesen.");
   } catch (const std::exception& e) {
-    // liborcus reports malformed XML and zip data this way.
+    // libgsf's and the standard library's own failures.
     return "Die Arbeitsmappe ist beschädigt: " + std::string(e.what()) + ".";
   } catch (...) {
     return std::string("Die Arbeitsmappe ist beschädigt.");
@@ -69,6 +69,9 @@ std::variant<CellTable, std::string> ReadNamedRange(const std::string& path, con
     if (!std::filesystem::is_regular_file(path, error)) return cannot_open;
     std::ifstream in(path, std::ios::binary);
     if (!in) return cannot_open;
+    // In one piece: a long workbook is many megabytes.
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error) bytes.reserve(size);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) return cannot_open;
   } catch (const std::bad_alloc&) {

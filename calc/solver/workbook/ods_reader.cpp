@@ -21,35 +21,33 @@ namespace {
 // Beyond every sheet; repeat counts saturate here.
 constexpr std::uint64_t kHuge = std::uint64_t{1} << 40;
 
-class NamesHandler : public orcus::sax_handler {
+class NamesHandler : public XmlHandler {
  public:
   explicit NamesHandler(std::string_view wanted) : wanted_(wanted) {}
-  void attribute(const orcus::sax::parser_attribute& a) { attributes_.Add(a); }
-  void start_element(const orcus::sax::parser_element& e) {
+  void StartElement(const XmlName& e, const XmlAttributes& attributes) override {
     if (e.name == "table" && e.ns == "table") {
       if (depth_++ == 0) {
-        const std::string* name = attributes_.Get("name", "table");
         CheckSheetCount(sheets.size() + 1);
-        sheets.push_back(name != nullptr ? *name : std::string());
+        sheets.emplace_back(attributes.Get("name", "table").value_or(""));
       }
     } else if ((e.name == "named-range" || e.name == "named-expression") && e.ns == "table") {
-      const std::string* name = attributes_.Get("name", "table");
-      const std::string* definition = e.name == "named-range" ? attributes_.Get("cell-range-address", "table")
-                                                              : attributes_.Get("expression", "table");
-      if (name != nullptr && definition != nullptr && wanted_.Keep(*name)) {
+      const auto name = attributes.Get("name", "table");
+      const auto definition = e.name == "named-range" ? attributes.Get("cell-range-address", "table")
+                                                      : attributes.Get("expression", "table");
+      if (name && definition && wanted_.Keep(*name)) {
         NameEntry entry;
-        entry.name = *name;
+        entry.name = std::string(*name);
         entry.scope = depth_ > 0 ? static_cast<int>(sheets.size()) - 1 : -1;
         entry.payload = definitions.size();
-        definitions.push_back(*definition);
+        definitions.emplace_back(*definition);
         names.push_back(std::move(entry));
       }
     }
-    attributes_.Clear();
   }
-  void end_element(const orcus::sax::parser_element& e) {
+  void EndElement(const XmlName& e) override {
     if (e.name == "table" && e.ns == "table" && depth_ > 0) --depth_;
   }
+  void Characters(std::string_view) override {}
 
   std::vector<std::string> sheets;
   std::vector<NameEntry> names;
@@ -57,30 +55,26 @@ class NamesHandler : public orcus::sax_handler {
 
  private:
   WantedNames wanted_;
-  XmlAttributes attributes_;
   int depth_ = 0;
 };
 
-class CellsHandler : public orcus::sax_handler {
+class CellsHandler : public XmlHandler {
  public:
   CellsHandler(std::size_t sheet, RangeCollector& cells) : sheet_(sheet), cells_(cells) {}
 
-  void attribute(const orcus::sax::parser_attribute& a) { attributes_.Add(a); }
-
-  void start_element(const orcus::sax::parser_element& e) {
+  void StartElement(const XmlName& e, const XmlAttributes& attributes) override {
     const std::string_view name = e.name;
     if (e.ns == "table" && name == "table") {
       if (depth_++ == 0) in_sheet_ = index_++ == sheet_;
     } else if (e.ns == "table" && name == "null-date") {
-      if (const std::string* value = attributes_.Get("date-value", "table"))
+      if (const auto value = attributes.Get("date-value", "table"))
         if (const auto serial = SerialFromIsoDate(*value)) null_date_ = *serial;
     } else if (in_sheet_ && depth_ == 1) {
-      StartInSheet(e, name);
+      StartInSheet(e, name, attributes);
     }
-    attributes_.Clear();
   }
 
-  void end_element(const orcus::sax::parser_element& e) {
+  void EndElement(const XmlName& e) override {
     const std::string_view name = e.name;
     if (e.ns == "table" && name == "table") {
       if (depth_ > 0 && --depth_ == 0) in_sheet_ = false;
@@ -98,19 +92,19 @@ class CellsHandler : public orcus::sax_handler {
     }
   }
 
-  void characters(std::string_view text, bool) {
+  void Characters(std::string_view text) override {
     if (in_cell_ && in_paragraph_ && annotation_ == 0) AppendText(text, 1);
   }
 
  private:
-  void StartInSheet(const orcus::sax::parser_element& e, std::string_view name) {
+  void StartInSheet(const XmlName& e, std::string_view name, const XmlAttributes& attributes) {
     if (e.ns == "table" && name == "table-row") {
-      row_repeat_ = ParseCount(attributes_.Get("number-rows-repeated", "table"), 1, kHuge);
+      row_repeat_ = ParseCount(attributes.Get("number-rows-repeated", "table"), 1, kHuge);
       if (row_repeat_ == 0) row_repeat_ = 1;
       column_ = 0;
       row_cells_.clear();
     } else if (e.ns == "table" && (name == "table-cell" || name == "covered-table-cell")) {
-      StartCell();
+      StartCell(attributes);
     } else if (e.ns == "office" && name == "annotation") {
       ++annotation_;  // a comment's paragraphs are not the cell's text
     } else if (!in_cell_ || annotation_ > 0) {
@@ -120,7 +114,7 @@ class CellsHandler : public orcus::sax_handler {
       in_paragraph_ = true;
     } else if (in_paragraph_ && e.ns == "text") {
       if (name == "s") {
-        AppendText(" ", ParseCount(attributes_.Get("c", "text"), 1, 1000));
+        AppendText(" ", ParseCount(attributes.Get("c", "text"), 1, 1000));
       } else if (name == "tab") {
         AppendText("\t", 1);
       } else if (name == "line-break") {
@@ -137,33 +131,32 @@ class CellsHandler : public orcus::sax_handler {
     for (std::uint64_t i = 0; i < times; ++i) text_ += piece;
   }
 
-  void StartCell() {
+  void StartCell(const XmlAttributes& attributes) {
     in_cell_ = true;
     in_paragraph_ = false;
     paragraphs_ = 0;
     text_.clear();
-    column_repeat_ = ParseCount(attributes_.Get("number-columns-repeated", "table"), 1, kHuge);
+    column_repeat_ = ParseCount(attributes.Get("number-columns-repeated", "table"), 1, kHuge);
     if (column_repeat_ == 0) column_repeat_ = 1;
     const Area& area = cells_.area();
     wanted_ = column_ + column_repeat_ > area.first_column && column_ <= area.last_column &&
               row_ + row_repeat_ > area.first_row && row_ <= area.last_row;
-    const std::string* type = attributes_.Get("value-type", "office");
+    const auto type = attributes.Get("value-type", "office");
     value_.reset();
-    if (type == nullptr) return;
-    const auto attr = [this](const char* local) { return attributes_.Get(local, "office"); };
+    if (!type) return;
+    const auto attr = [&attributes](const char* local) { return attributes.Get(local, "office"); };
     if (*type == "float" || *type == "percentage" || *type == "currency") {
-      if (const std::string* v = attr("value"))
-        if (const auto number = ParseFileNumber(*v)) value_ = FormatNumber(*number);
+      if (const auto v = attr("value")) value_ = NumberText(*v);
     } else if (*type == "date") {
-      if (const std::string* v = attr("date-value"))
+      if (const auto v = attr("date-value"))
         if (const auto serial = SerialFromIsoDate(*v)) value_ = FormatNumber(*serial - null_date_);
     } else if (*type == "time") {
-      if (const std::string* v = attr("time-value"))
+      if (const auto v = attr("time-value"))
         if (const auto serial = SerialFromIsoDuration(*v)) value_ = FormatNumber(*serial);
     } else if (*type == "boolean") {
-      if (const std::string* v = attr("boolean-value")) value_ = FormatBool(*v == "true" || *v == "1");
+      if (const auto v = attr("boolean-value")) value_ = FormatBool(*v == "true" || *v == "1");
     } else if (*type == "string") {
-      if (const std::string* v = attr("string-value")) value_ = *v;
+      if (const auto v = attr("string-value")) value_ = std::string(*v);
     }
   }
 
@@ -199,7 +192,6 @@ class CellsHandler : public orcus::sax_handler {
 
   std::size_t sheet_;
   RangeCollector& cells_;
-  XmlAttributes attributes_;
   std::size_t index_ = 0;
   int depth_ = 0;
   bool in_sheet_ = false;
@@ -230,12 +222,10 @@ class CellsHandler : public orcus::sax_handler {
 }  // namespace
 
 CellTable ReadOds(std::string_view file, const std::string& name) {
+  // Two passes over the streamed part: memory stays with the range.
   const ZipPackage zip(file);
-  auto content = zip.Read("content.xml");
-  if (!content) ThrowDamaged("Teil \"content.xml\" fehlt");
-
   NamesHandler names(name);
-  ParseXml(*content, names);
+  if (!ParseXmlPart(zip, "content.xml", names)) ThrowDamaged("Teil \"content.xml\" fehlt");
   const NameEntry* entry = PickName(names.names, name);
   if (entry == nullptr) throw Failure(NameMissingText(name));
   const NamedArea area =
@@ -243,7 +233,7 @@ CellTable ReadOds(std::string_view file, const std::string& name) {
 
   RangeCollector cells(area.ref.area, name);
   CellsHandler handler(area.sheet, cells);
-  ParseXml(*content, handler);
+  ParseXmlPart(zip, "content.xml", handler);
   return cells.Take();
 }
 

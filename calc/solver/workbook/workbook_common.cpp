@@ -38,8 +38,14 @@ void RangeCollector::Set(std::uint64_t row, std::uint64_t column, std::string te
     throw Failure("Der Bereich \"" + range_name_ + "\" ist zu groß: mehr als " +
                   std::to_string(kMaxRangeTextBytes >> 20) + " MB Text.");
   }
+  // Room for every row of the range at once: growing would copy and touch
+  // the row list again and again.  Untouched room costs no memory.
+  if (rows_.capacity() == 0) rows_.reserve(std::min<std::size_t>(area_.last_row - area_.first_row + 1, kMaxRangeCells));
   if (r >= rows_.size()) rows_.resize(r + 1);
   std::vector<std::string>& cells = rows_[r];
+  // A new row gets the width of the table so far, which it is padded to in
+  // the end anyway, rather than a grown vector's spare room.
+  if (cells.empty()) cells.reserve(width);
   if (c >= cells.size()) cells.resize(c + 1);
   cells[c] = std::move(text);
   width_ = width;
@@ -122,6 +128,16 @@ std::optional<double> ParseFileNumber(std::string_view text) {
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+std::optional<std::string> NumberText(std::string_view text) {
+  // Most cells hold whole numbers already in their shortest form.
+  if (!text.empty() && text.size() <= 15 && (text[0] != '0' || text.size() == 1) &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::string(text);
+  const auto number = ParseFileNumber(text);
+  if (!number) return std::nullopt;
+  return FormatNumber(*number);
 }
 
 std::optional<double> SerialFromIsoDate(std::string_view text) {

@@ -86,6 +86,8 @@ std::optional<double> SerialFromIsoDate(std::string_view text);
 std::optional<double> SerialFromIsoDuration(std::string_view text);
 // Parses a decimal number written by a spreadsheet file ("1000", "1E-3").
 std::optional<double> ParseFileNumber(std::string_view text);
+// The cell text of such a number ("1E3" -> "1000"); nullopt if it is none.
+std::optional<std::string> NumberText(std::string_view text);
 
 // Case folding for name comparison: ASCII and the Latin-1 letters.
 std::string FoldCase(std::string_view text);

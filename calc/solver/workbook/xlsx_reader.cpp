@@ -64,35 +64,31 @@ struct Relationship {
   std::string target;  // resolved part name
 };
 
-class RelsHandler : public orcus::sax_handler {
+class RelsHandler : public XmlHandler {
  public:
   explicit RelsHandler(std::string directory) : directory_(std::move(directory)) {}
-  void attribute(const orcus::sax::parser_attribute& a) { attributes_.Add(a); }
-  void start_element(const orcus::sax::parser_element& e) {
+  void StartElement(const XmlName& e, const XmlAttributes& attributes) override {
     if (e.name == "Relationship") {
-      const std::string* id = attributes_.Get("Id");
-      const std::string* type = attributes_.Get("Type");
-      const std::string* target = attributes_.Get("Target");
-      const std::string* mode = attributes_.Get("TargetMode");
-      if (id != nullptr && type != nullptr && target != nullptr && (mode == nullptr || *mode != "External"))
-        relationships[*id] = {*type, ResolveTarget(directory_, *target)};
+      const auto id = attributes.Get("Id");
+      const auto type = attributes.Get("Type");
+      const auto target = attributes.Get("Target");
+      const auto mode = attributes.Get("TargetMode");
+      if (id && type && target && (!mode || *mode != "External"))
+        relationships[std::string(*id)] = {std::string(*type), ResolveTarget(directory_, *target)};
     }
-    attributes_.Clear();
   }
-  void end_element(const orcus::sax::parser_element&) {}
+  void EndElement(const XmlName&) override {}
+  void Characters(std::string_view) override {}
 
   std::map<std::string, Relationship> relationships;
 
  private:
   std::string directory_;
-  XmlAttributes attributes_;
 };
 
 std::map<std::string, Relationship> ReadRels(const ZipPackage& zip, std::string_view part) {
-  auto xml = zip.Read(RelsPathOf(part));
-  if (!xml) return {};
   RelsHandler handler(DirectoryOf(part));
-  ParseXml(*xml, handler);
+  ParseXmlPart(zip, RelsPathOf(part), handler);
   return std::move(handler.relationships);
 }
 
@@ -101,35 +97,30 @@ struct SheetInfo {
   std::string relationship;
 };
 
-class WorkbookHandler : public orcus::sax_handler {
+class WorkbookHandler : public XmlHandler {
  public:
   explicit WorkbookHandler(std::string_view wanted) : wanted_(wanted) {}
-  void attribute(const orcus::sax::parser_attribute& a) { attributes_.Add(a); }
-  void start_element(const orcus::sax::parser_element& e) {
+  void StartElement(const XmlName& e, const XmlAttributes& attributes) override {
     if (e.name == "sheet") {
-      const std::string* name = attributes_.Get("name");
-      const std::string* id = attributes_.Get("id");
+      const auto name = attributes.Get("name");
+      const auto id = attributes.Get("id");
       CheckSheetCount(sheets.size() + 1);
-      sheets.push_back({name != nullptr ? *name : std::string(), id != nullptr ? *id : std::string()});
+      sheets.push_back({std::string(name.value_or("")), std::string(id.value_or(""))});
     } else if (e.name == "definedName") {
-      const std::string* name = attributes_.Get("name");
-      const std::string* local = attributes_.Get("localSheetId");
-      in_name_ = wanted_.Keep(name != nullptr ? *name : std::string_view());
-      if (!in_name_) {
-        attributes_.Clear();
-        return;
-      }
+      const auto name = attributes.Get("name");
+      const auto local = attributes.Get("localSheetId");
+      in_name_ = wanted_.Keep(name.value_or(""));
+      if (!in_name_) return;
       text_.clear();
       current_ = NameEntry{};
-      current_.name = name != nullptr ? *name : std::string();
-      if (local != nullptr) {
+      current_.name = std::string(name.value_or(""));
+      if (local) {
         const std::uint64_t index = ParseCount(local, UINT64_MAX, UINT64_MAX);
         current_.scope = index < 65536 ? static_cast<int>(index) : -2;  // -2: no such sheet
       }
     }
-    attributes_.Clear();
   }
-  void end_element(const orcus::sax::parser_element& e) {
+  void EndElement(const XmlName& e) override {
     if (e.name == "definedName" && in_name_) {
       in_name_ = false;
       if (current_.scope == -2) return;
@@ -138,7 +129,7 @@ class WorkbookHandler : public orcus::sax_handler {
       names.push_back(std::move(current_));
     }
   }
-  void characters(std::string_view text, bool) {
+  void Characters(std::string_view text) override {
     if (in_name_) text_ += text;
   }
 
@@ -148,7 +139,6 @@ class WorkbookHandler : public orcus::sax_handler {
 
  private:
   WantedNames wanted_;
-  XmlAttributes attributes_;
   bool in_name_ = false;
   NameEntry current_;
   std::string text_;
@@ -156,12 +146,11 @@ class WorkbookHandler : public orcus::sax_handler {
 
 // Keeps only the shared strings that cells of the range refer to: a part of
 // millions of strings costs no more memory than the range needs.
-class SharedStringsHandler : public orcus::sax_handler {
+class SharedStringsHandler : public XmlHandler {
  public:
   // `needed`: the indices wanted, sorted, without repeats.
   explicit SharedStringsHandler(const std::vector<std::uint64_t>& needed) : needed_(needed) {}
-  void attribute(const orcus::sax::parser_attribute& a) { (void)a; }
-  void start_element(const orcus::sax::parser_element& e) {
+  void StartElement(const XmlName& e, const XmlAttributes&) override {
     if (e.name == "si") {
       in_item_ = true;
       wanted_ = next_ < needed_.size() && needed_[next_] == index_;
@@ -172,7 +161,7 @@ class SharedStringsHandler : public orcus::sax_handler {
       in_text_ = true;
     }
   }
-  void end_element(const orcus::sax::parser_element& e) {
+  void EndElement(const XmlName& e) override {
     if (e.name == "si" && in_item_) {
       if (wanted_) {
         strings.emplace(index_, DecodeOoxmlEscapes(std::move(text_)));
@@ -187,7 +176,7 @@ class SharedStringsHandler : public orcus::sax_handler {
       in_text_ = false;
     }
   }
-  void characters(std::string_view text, bool) {
+  void Characters(std::string_view text) override {
     if (in_text_ && wanted_) {
       if (text.size() > kMaxCellTextBytes - text_.size()) ThrowDamaged("Zeichenkette zu lang");
       text_ += text;
@@ -234,21 +223,20 @@ bool ParseCellName(std::string_view name, std::uint64_t& row, std::uint64_t& col
   return true;
 }
 
-class SheetHandler : public orcus::sax_handler {
+class SheetHandler : public XmlHandler {
  public:
   explicit SheetHandler(RangeCollector& cells) : cells_(cells) {}
 
   // Cells holding shared strings, in the order read.
   std::vector<StringCell> string_cells;
 
-  void attribute(const orcus::sax::parser_attribute& a) { attributes_.Add(a); }
-  void start_element(const orcus::sax::parser_element& e) {
+  void StartElement(const XmlName& e, const XmlAttributes& attributes) override {
     const std::string_view name = e.name;
     if (name == "c") {
-      StartCell();
+      StartCell(attributes);
     } else if (name == "row") {
       // Rows without a number follow the one before.
-      const std::uint64_t number = ParseCount(attributes_.Get("r"), 0, kHuge);
+      const std::uint64_t number = ParseCount(attributes.Get("r"), 0, kHuge);
       row_ = number >= 1 ? number - 1 : row_ + 1;
       column_ = UINT64_MAX;  // the next cell without a name is column A
     } else if (in_cell_ && (name == "v" || (name == "t" && in_inline_ && phonetic_ == 0))) {
@@ -258,9 +246,8 @@ class SheetHandler : public orcus::sax_handler {
     } else if (in_cell_ && name == "rPh") {
       ++phonetic_;
     }
-    attributes_.Clear();
   }
-  void end_element(const orcus::sax::parser_element& e) {
+  void EndElement(const XmlName& e) override {
     const std::string_view name = e.name;
     if (name == "c" && in_cell_) {
       EndCell();
@@ -272,25 +259,24 @@ class SheetHandler : public orcus::sax_handler {
       --phonetic_;
     }
   }
-  void characters(std::string_view text, bool) {
+  void Characters(std::string_view text) override {
     if (capture_) value_ += text;
   }
 
  private:
-  void StartCell() {
+  void StartCell(const XmlAttributes& attributes) {
     in_cell_ = true;
     value_.clear();
-    const std::string* r = attributes_.Get("r");
+    const auto r = attributes.Get("r");
     std::uint64_t row = 0;
     std::uint64_t column = 0;
-    if (r != nullptr && ParseCellName(*r, row, column)) {
+    if (r && ParseCellName(*r, row, column)) {
       row_ = row;
       column_ = column;
     } else {
       ++column_;
     }
-    const std::string* t = attributes_.Get("t");
-    type_ = t != nullptr ? *t : std::string();
+    type_ = attributes.Get("t").value_or("");
   }
 
   void EndCell() {
@@ -300,7 +286,7 @@ class SheetHandler : public orcus::sax_handler {
     if (!cells_.Contains(row_, column_)) return;
     std::string text;
     if (type_ == "s") {
-      const std::uint64_t index = ParseCount(&value_, UINT64_MAX, UINT64_MAX);
+      const std::uint64_t index = ParseCount(value_, UINT64_MAX, UINT64_MAX);
       if (index == UINT64_MAX) ThrowDamaged("Verweis auf eine fehlende Zeichenkette");
       if (string_cells.size() >= kMaxRangeCells) ThrowRangeTooLarge(cells_.range_name());
       string_cells.push_back({static_cast<std::uint32_t>(row_), static_cast<std::uint32_t>(column_), index});
@@ -315,14 +301,13 @@ class SheetHandler : public orcus::sax_handler {
       const auto serial = SerialFromIsoDate(value_);
       text = serial ? FormatNumber(*serial) : std::move(value_);
     } else {
-      const auto number = ParseFileNumber(value_);
-      text = number ? FormatNumber(*number) : std::move(value_);
+      auto number = NumberText(value_);
+      text = number ? std::move(*number) : std::move(value_);
     }
     cells_.Set(row_, column_, std::move(text));
   }
 
   RangeCollector& cells_;
-  XmlAttributes attributes_;
   bool in_cell_ = false;
   bool in_inline_ = false;
   bool capture_ = false;
@@ -340,10 +325,8 @@ CellTable ReadXlsx(std::string_view file, const std::string& name) {
   std::string workbook_part = "xl/workbook.xml";
   for (const auto& [id, rel] : ReadRels(zip, ""))
     if (EndsWith(rel.type, "/officeDocument")) workbook_part = rel.target;
-  auto workbook_xml = zip.Read(workbook_part);
-  if (!workbook_xml) ThrowDamaged("Teil \"" + workbook_part + "\" fehlt");
   WorkbookHandler workbook(name);
-  ParseXml(*workbook_xml, workbook);
+  if (!ParseXmlPart(zip, workbook_part, workbook)) ThrowDamaged("Teil \"" + workbook_part + "\" fehlt");
   const auto rels = ReadRels(zip, workbook_part);
 
   const NameEntry* entry = PickName(workbook.names, name);
@@ -358,12 +341,10 @@ CellTable ReadXlsx(std::string_view file, const std::string& name) {
   const auto sheet_rel = rels.find(workbook.sheets[sheet].relationship);
   if (sheet_rel == rels.end()) ThrowDamaged("Tabellenblatt ohne Teil im Paket");
 
-  auto sheet_xml = zip.Read(sheet_rel->second.target);
-  if (!sheet_xml) ThrowDamaged("Teil \"" + sheet_rel->second.target + "\" fehlt");
   RangeCollector cells(ref.area, name);
   SheetHandler handler(cells);
-  ParseXml(*sheet_xml, handler);
-  sheet_xml.reset();
+  if (!ParseXmlPart(zip, sheet_rel->second.target, handler))
+    ThrowDamaged("Teil \"" + sheet_rel->second.target + "\" fehlt");
 
   // The shared strings come after the sheet, so that only those its range
   // refers to are kept.  A workbook has one shared strings part; further
@@ -377,11 +358,8 @@ CellTable ReadXlsx(std::string_view file, const std::string& name) {
   if (!needed.empty()) {
     for (const auto& [id, rel] : rels) {
       if (!EndsWith(rel.type, "/sharedStrings")) continue;
-      if (auto xml = zip.Read(rel.target)) {
-        SharedStringsHandler strings_handler(needed);
-        ParseXml(*xml, strings_handler);
-        strings = std::move(strings_handler.strings);
-      }
+      SharedStringsHandler strings_handler(needed);
+      if (ParseXmlPart(zip, rel.target, strings_handler)) strings = std::move(strings_handler.strings);
       break;
     }
   }

@@ -1,0 +1,93 @@
+#include "calc/solver/workbook/xml_push_parser.h"
+
+#include <expat.h>
+
+#include <climits>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "calc/solver/workbook/workbook_common.h"
+
+namespace fa3::workbook {
+
+XmlName SplitXmlName(const char* qualified) {
+  // One pass: this runs for every element and attribute of a large sheet.
+  const char* colon = nullptr;
+  const char* end = qualified;
+  for (; *end != '\0'; ++end)
+    if (*end == ':' && colon == nullptr) colon = end;
+  if (colon == nullptr) return {{}, std::string_view(qualified, static_cast<std::size_t>(end - qualified))};
+  return {std::string_view(qualified, static_cast<std::size_t>(colon - qualified)),
+          std::string_view(colon + 1, static_cast<std::size_t>(end - colon - 1))};
+}
+
+std::optional<std::string_view> XmlAttributes::Get(std::string_view name, const char* prefix) const {
+  for (const char** pair = pairs_; *pair != nullptr; pair += 2) {
+    const XmlName split = SplitXmlName(pair[0]);
+    if (split.name == name && (prefix == nullptr || split.ns == prefix)) return std::string_view(pair[1]);
+  }
+  return std::nullopt;
+}
+
+template <typename Call>
+void XmlPushParser::Guarded(void* self, Call call) {
+  auto* parser = static_cast<XmlPushParser*>(self);
+  if (parser->failure_) return;  // expat may call on a little after a stop
+  try {
+    call(parser->handler_);
+  } catch (...) {
+    // Exceptions must not cross expat's C frames.
+    parser->failure_ = std::current_exception();
+    XML_StopParser(parser->parser_, XML_FALSE);
+  }
+}
+
+XmlPushParser::XmlPushParser(XmlHandler& handler) : handler_(handler), parser_(XML_ParserCreate(nullptr)) {
+  if (parser_ == nullptr) throw std::bad_alloc();
+  XML_SetUserData(parser_, this);
+  XML_SetElementHandler(
+      parser_,
+      [](void* self, const XML_Char* name, const XML_Char** attributes) {
+        Guarded(self, [&](XmlHandler& h) { h.StartElement(SplitXmlName(name), XmlAttributes(attributes)); });
+      },
+      [](void* self, const XML_Char* name) {
+        Guarded(self, [&](XmlHandler& h) { h.EndElement(SplitXmlName(name)); });
+      });
+  XML_SetCharacterDataHandler(parser_, [](void* self, const XML_Char* text, int size) {
+    Guarded(self, [&](XmlHandler& h) { h.Characters(std::string_view(text, static_cast<std::size_t>(size))); });
+  });
+  // No workbook part declares entities; refusing them rules out entity
+  // bombs whatever expat's own limits are.
+  XML_SetEntityDeclHandler(parser_, [](void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                       const XML_Char*, const XML_Char*, const XML_Char*) {
+    Guarded(self, [](XmlHandler&) { ThrowDamaged("Entitätsdeklaration im XML-Teil"); });
+  });
+}
+
+XmlPushParser::~XmlPushParser() { XML_ParserFree(parser_); }
+
+void XmlPushParser::Feed(std::string_view piece) {
+  while (piece.size() > INT_MAX / 2) {
+    Parse(piece.substr(0, INT_MAX / 2), false);
+    piece.remove_prefix(INT_MAX / 2);
+  }
+  Parse(piece, false);
+}
+
+void XmlPushParser::Finish() { Parse({}, true); }
+
+void XmlPushParser::Parse(std::string_view piece, bool last) {
+  if (XML_Parse(parser_, piece.data(), static_cast<int>(piece.size()), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK)
+    return;
+  if (failure_) std::rethrow_exception(failure_);
+  const XML_Error error = XML_GetErrorCode(parser_);
+  if (error == XML_ERROR_NO_MEMORY) throw std::bad_alloc();
+  if (last && (error == XML_ERROR_NO_ELEMENTS || error == XML_ERROR_UNCLOSED_TOKEN || error == XML_ERROR_PARTIAL_CHAR ||
+               error == XML_ERROR_UNCLOSED_CDATA_SECTION))
+    ThrowDamaged("XML-Teil unvollständig");
+  ThrowDamaged("XML-Teil fehlerhaft in Zeile " + std::to_string(XML_GetCurrentLineNumber(parser_)) + ", Spalte " +
+               std::to_string(XML_GetCurrentColumnNumber(parser_) + 1));
+}
+
+}  // namespace fa3::workbook

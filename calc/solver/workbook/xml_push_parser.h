@@ -1,0 +1,68 @@
+#pragma once
+
+// A push XML parser over expat: the document is fed in pieces as it is
+// inflated and the handler hears of each element as it is read.  Names are
+// split at the prefix as written ("table:table-cell" -> ns "table", name
+// "table-cell"); namespaces are not resolved, the formats read fix their
+// prefixes.  Internal to fa3workbook.
+
+#include <exception>
+#include <optional>
+#include <string_view>
+
+struct XML_ParserStruct;
+
+namespace fa3::workbook {
+
+struct XmlName {
+  std::string_view ns;  // the prefix, empty if there is none
+  std::string_view name;
+};
+
+XmlName SplitXmlName(const char* qualified);
+
+// The attributes of the element being opened; valid during StartElement only.
+class XmlAttributes {
+ public:
+  explicit XmlAttributes(const char** pairs) : pairs_(pairs) {}
+  // By local name, and by prefix unless `prefix` is null.
+  std::optional<std::string_view> Get(std::string_view name, const char* prefix = nullptr) const;
+
+ private:
+  const char** pairs_;
+};
+
+class XmlHandler {
+ public:
+  virtual ~XmlHandler() = default;
+  virtual void StartElement(const XmlName& element, const XmlAttributes& attributes) = 0;
+  virtual void EndElement(const XmlName& element) = 0;
+  // Text in pieces; entities are already replaced.
+  virtual void Characters(std::string_view text) = 0;
+};
+
+class XmlPushParser {
+ public:
+  explicit XmlPushParser(XmlHandler& handler);
+  ~XmlPushParser();
+  XmlPushParser(const XmlPushParser&) = delete;
+  XmlPushParser& operator=(const XmlPushParser&) = delete;
+
+  // Parses the next piece.  Malformed XML throws Failure; what the handler
+  // throws comes out here.
+  void Feed(std::string_view piece);
+  // The document ends here: a document cut short is damaged.
+  void Finish();
+
+ private:
+  void Parse(std::string_view piece, bool last);
+  // Runs a handler call; an exception stops the parser and waits for Parse.
+  template <typename Call>
+  static void Guarded(void* self, Call call);
+
+  XmlHandler& handler_;
+  XML_ParserStruct* parser_;
+  std::exception_ptr failure_;
+};
+
+}  // namespace fa3::workbook
