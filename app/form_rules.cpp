@@ -50,12 +50,6 @@ void ShowNotes(Form& form, const CalcDocument& doc) {
   }
 }
 
-void PrintShortReport(Form& form, PrintMode mode, const std::function<void(Form&)>& calculate,
-                      const std::function<ShortReport(Form&)>& report) {
-  if (mode != PrintMode::Direct) calculate(form);
-  PrintCalculatedReport(form, mode, calculate, report);
-}
-
 void PrintCalculatedReport(Form& form, PrintMode mode, const std::function<void(Form&)>& calculate,
                            const std::function<ShortReport(Form&)>& report) {
   PrintJob job;

@@ -51,13 +51,8 @@ void CopyNotes(Form& form, CalcDocument& doc);
 // Another window on the same document shows the notes typed in one.
 void ShowNotes(Form& form, const CalcDocument& doc);
 
-// "Kurzbericht drucken" and the menu's print commands: the calculation runs
-// first (not for a direct print) and again for every page drawn, so the page
-// shows the fields as they are then.
-void PrintShortReport(Form& form, PrintMode mode, const std::function<void(Form&)>& calculate,
-                      const std::function<ShortReport(Form&)>& report);
-// The same without the first calculation, for a form whose menu leaves the
-// calculation to the page.
+// The one-page short report: the calculation runs again for every page
+// drawn, so the page shows the fields as they are then.
 void PrintCalculatedReport(Form& form, PrintMode mode, const std::function<void(Form&)>& calculate,
                            const std::function<ShortReport(Form&)>& report);
 

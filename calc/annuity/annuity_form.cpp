@@ -4,8 +4,7 @@
 #include <array>
 #include <map>
 
-#include "app/form_rules.h"
-#include "app/help_pane.h"
+#include "app/calculator_form.h"
 #include "calc/annuity/annuity_engine.h"
 #include "calc/annuity/annuity_tuning_dialog.h"
 #include "calc/annuity/extra_repayments_dialog.h"
@@ -152,25 +151,17 @@ const std::map<int, std::string>& HelpTexts() {
   return texts;
 }
 
-class AnnuityForm : public FormLogic {
+class AnnuityForm : public CalculatorForm {
  public:
+  AnnuityForm()
+      : CalculatorForm({.helpPage = "\\htmlframes\\a.htm",
+                        .section = kAnnuitySection,
+                        .fields = kFields,
+                        .paymentMode = kPaymentMode}) {}
   const FormSpec& Table() const override { return AnnuityFormSpec(); }
 
-  void OnOpen(Form& form) override {
-    NavigateHelpPane(form, kHelpPane, "\\htmlframes\\a.htm");
-    CalcDocument& doc = *form.Document();
-    ShowCurrency(form, doc, form.Settings());
-    form.SetText(kPaymentMode, "monatlich");
-    form.SetText(kNotes, doc.Text("m_strNotes"));
-    LoadInputs(form, doc, form.Settings(), kAnnuitySection, kFields);
-  }
-
-  void OnCommand(Form& form, int id) override {
-    if (id == kCalculate) {
-      Calculate(form);
-    } else if (id == kPrintReport) {
-      OnPrint(form, PrintMode::Dialog);
-    } else if (const auto open = SecondaryWindow(id)) {
+  void OnOtherCommand(Form& form, int id) override {
+    if (const auto open = SecondaryWindow(id)) {
       // The windows read the figures this calculation stores.
       Calculate(form);
       form.RunModal(open());
@@ -179,17 +170,8 @@ class AnnuityForm : public FormLogic {
     }
   }
 
-  void OnTextChanged(Form& form, int id) override {
-    if (id == kNotes) CopyNotes(form, *form.Document());
-  }
-
-  bool OnPrint(Form& form, PrintMode mode) override {
-    PrintShortReport(form, mode, Calculate, Report);
-    return true;
-  }
-
  private:
-  static void Calculate(Form& form) {
+  void Calculate(Form& form) override {
     const auto texts = ReadCheckedFields(form, CheckKind::MessageBox, kCheckOrder);
     AnnuityInputs in;
     in.volume = LenientDecimal(texts[0]);
@@ -206,14 +188,14 @@ class AnnuityForm : public FormLogic {
     form.SetText(kResidual, AmountText("%6.2f", res.residualDebt));
     form.SetText(kEffective, res.effectiveRateFound ? FormatResult("%.2f", res.effectiveRate) : "--");
 
+    Store(form, texts);
     SettingsStore& store = form.Settings();
-    StoreCalculation(form, *form.Document(), store, kAnnuitySection, kFields, texts);
     store.WriteText(kAnnuitySection, "rate", AmountText("%6.10f", res.monthlyRate));
     store.WriteText(kAnnuitySection, "restschuld", AmountText("%6.2f", res.residualDebt));
     store.WriteText(kAnnuitySection, "ezins", FormatResult("%.2f", res.effectiveRate));
   }
 
-  static ShortReport Report(Form& form) {
+  ShortReport Report(Form& form) override {
     ShortReport r;
     r.title = "Konditionen eines Annuitäten- hypothekenkredites";
     r.dashLine = std::string(48, '-');

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "app/calculator_form.h"
 #include "calc/credit/credit_effective_rate.h"
 #include "calc/credit/credit_form_parts.h"
 #include "common/input_check.h"
@@ -54,16 +55,20 @@ std::string RatesTooSmallMessage() {
                           "da die Summe der Raten kleiner dem Kreditbetrag ist."});
 }
 
-class CFAView4 : public CreditForm {
+class CFAView4 : public CalculatorForm {
  public:
-  CFAView4() : CreditForm({"\\htmlframes\\d.htm", kCreditEffectiveSection, kFields, kPaymentMode}) {}
+  CFAView4()
+      : CalculatorForm({.helpPage = "\\htmlframes\\d.htm",
+                        .section = kCreditEffectiveSection,
+                        .fields = kFields,
+                        .paymentMode = kPaymentMode}) {}
   const FormSpec& Table() const override { return CreditEffectiveFormSpec(); }
 
   void OnOpen(Form& form) override {
     form.SetEnabled(kSearchStatus, false);
     form.SetProgressRange(kProgress, 0, 100);
     form.SetProgress(kProgress, 0);
-    CreditForm::OnOpen(form);
+    CalculatorForm::OnOpen(form);
   }
 
   // "Setze Ausgangswerte" only fills in the first-run values.
@@ -98,7 +103,7 @@ class CFAView4 : public CreditForm {
     if (term > kCreditTermLimit) limit(TermLimitMessage());
     if (term * instalment < volume) limit(RatesTooSmallMessage());
 
-    StoreCalculation(form, *form.Document(), form.Settings(), kCreditEffectiveSection, kFields, texts);
+    Store(form, texts);
   }
 
   ShortReport Report(Form& form) override {

@@ -1,6 +1,5 @@
 #include "calc/credit/credit_form_parts.h"
 
-#include "app/help_pane.h"
 #include "common/product.h"
 
 namespace fa3 {
@@ -55,35 +54,6 @@ std::string TermLimitMessage() {
   return WithSupportLine({"Laufzeit größer 10 Jahre [120 Monate]",
                           "Finaro läßt keine Ratenkredite größerer Laufzeiten zu.",
                           "Kontaktieren Sie das Finaro Team, falls Sie eine", "längerfristige Lösung benötigen."});
-}
-
-void CreditForm::OnOpen(Form& form) {
-  NavigateHelpPane(form, kCreditHelpPane, setup_.helpPage);
-  CalcDocument& doc = *form.Document();
-  ShowCurrency(form, doc, form.Settings());
-  form.SetText(setup_.paymentMode, "monatlich");
-  form.SetText(kNotesField, doc.Text("m_strNotes"));
-  LoadInputs(form, doc, form.Settings(), setup_.section, setup_.fields);
-}
-
-void CreditForm::OnCommand(Form& form, int id) {
-  if (id == kCreditCalculate) {
-    Calculate(form);
-  } else if (id == kCreditPrintReport) {
-    PrintReport(form);
-  } else {
-    OnOtherCommand(form, id);
-  }
-}
-
-void CreditForm::OnTextChanged(Form& form, int id) {
-  if (id == kNotesField) CopyNotes(form, *form.Document());
-}
-
-bool CreditForm::OnPrint(Form& form, PrintMode mode) {
-  PrintShortReport(
-      form, mode, [this](Form& f) { Calculate(f); }, [this](Form& f) { return Report(f); });
-  return true;
 }
 
 }  // namespace fa3

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "app/calculator_form.h"
 #include "calc/credit/credit_form_parts.h"
 #include "calc/credit/credit_type1_engine.h"
 #include "calc/credit/variable_rate_dialog.h"
@@ -49,9 +50,13 @@ std::string RateLimitMessage() {
                           "Kontaktieren Sie das Finaro Team, falls Sie eine", "weitergehende Lösung benötigen."});
 }
 
-class CFAView2 : public CreditForm {
+class CFAView2 : public CalculatorForm {
  public:
-  CFAView2() : CreditForm({"\\htmlframes\\b.htm", kCreditType1Section, kFields, kPaymentMode}) {}
+  CFAView2()
+      : CalculatorForm({.helpPage = "\\htmlframes\\b.htm",
+                        .section = kCreditType1Section,
+                        .fields = kFields,
+                        .paymentMode = kPaymentMode}) {}
   const FormSpec& Table() const override { return CreditType1FormSpec(); }
 
   void OnOtherCommand(Form& form, int id) override {
@@ -90,7 +95,7 @@ class CFAView2 : public CreditForm {
 
     SettingsStore& store = form.Settings();
     store.WriteText(kCreditType1Section, "ergebnis", rateText);
-    StoreCalculation(form, *form.Document(), store, kCreditType1Section, kFields, texts);
+    Store(form, texts);
   }
 
   static void ShowLimit(Form& form, const std::string& message) {

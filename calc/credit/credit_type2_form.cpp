@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "app/calculator_form.h"
 #include "calc/credit/credit_form_parts.h"
 #include "calc/credit/credit_type2_engine.h"
 #include "common/input_check.h"
@@ -54,9 +55,13 @@ std::string MonthlyRateLimitMessage() {
                           "Kontaktieren Sie das Finaro Team, falls Sie eine", "weitergehende Lösung benötigen."});
 }
 
-class CFAView3 : public CreditForm {
+class CFAView3 : public CalculatorForm {
  public:
-  CFAView3() : CreditForm({"\\htmlframes\\c.htm", kCreditType2Section, kFields, kPaymentMode}) {}
+  CFAView3()
+      : CalculatorForm({.helpPage = "\\htmlframes\\c.htm",
+                        .section = kCreditType2Section,
+                        .fields = kFields,
+                        .paymentMode = kPaymentMode}) {}
   const FormSpec& Table() const override { return CreditType2FormSpec(); }
 
   void OnOtherCommand(Form& form, int id) override {
@@ -91,7 +96,7 @@ class CFAView3 : public CreditForm {
 
     SettingsStore& store = form.Settings();
     store.WriteText(kCreditType2Section, "ergebnis", rateText);
-    StoreCalculation(form, *form.Document(), store, kCreditType2Section, kFields, texts);
+    Store(form, texts);
   }
 
   ShortReport Report(Form& form) override {

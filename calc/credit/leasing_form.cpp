@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "app/calculator_form.h"
 #include "calc/credit/credit_form_parts.h"
 #include "calc/credit/leasing_engine.h"
 #include "common/input_check.h"
@@ -100,15 +101,20 @@ std::string RateLimitMessage() {
                           "Finaro kann diesen Vertrag nicht analysieren."});
 }
 
-class CFAView16 : public CreditForm {
+class CFAView16 : public CalculatorForm {
  public:
-  CFAView16() : CreditForm({"\\htmlframes\\f.htm", kLeasingSection, kFields, kPaymentMode}) {}
+  CFAView16()
+      : CalculatorForm({.helpPage = "\\htmlframes\\f.htm",
+                        .section = kLeasingSection,
+                        .fields = kFields,
+                        .paymentMode = kPaymentMode,
+                        .menuPrint = MenuPrint::PageCalculates}) {}
   const FormSpec& Table() const override { return LeasingFormSpec(); }
 
   void OnOpen(Form& form) override {
     form.SetProgressRange(kProgress, 0, 100);
     form.SetProgress(kProgress, 0);
-    CreditForm::OnOpen(form);
+    CalculatorForm::OnOpen(form);
   }
 
   void OnOtherCommand(Form& form, int id) override {
@@ -119,17 +125,6 @@ class CFAView16 : public CreditForm {
     } else if (const auto it = FieldExplanations().find(id); it != FieldExplanations().end()) {
       form.Message(it->second);
     }
-  }
-
-  // The menu's commands leave the calculation to the page.
-  bool OnPrint(Form& form, PrintMode mode) override {
-    PrintCalculatedReport(
-        form, mode, [this](Form& f) { Calculate(f); }, [this](Form& f) { return Report(f); });
-    return true;
-  }
-  void PrintReport(Form& form) override {
-    Calculate(form);
-    OnPrint(form, PrintMode::Dialog);
   }
 
  private:
@@ -164,7 +159,7 @@ class CFAView16 : public CreditForm {
     form.SetProgress(kProgress, 0);
     form.SetText(kEffectiveRate, FormatResult("%0.2f", search.rate * 100.0));
     form.SetText(kPlausibility, "OK");
-    StoreCalculation(form, *form.Document(), form.Settings(), kLeasingSection, kFields, texts);
+    Store(form, texts);
   }
 
   ShortReport Report(Form& form) override {

@@ -3,8 +3,7 @@
 
 #include <array>
 
-#include "app/form_rules.h"
-#include "app/help_pane.h"
+#include "app/calculator_form.h"
 #include "calc/savings/life_engine.h"
 #include "common/input_check.h"
 #include "common/number_text.h"
@@ -80,39 +79,18 @@ const char* VerdictText(LifeVerdict v) {
   return "";
 }
 
-class LifeForm : public FormLogic {
+class LifeForm : public CalculatorForm {
  public:
+  LifeForm() : CalculatorForm({.helpPage = "\\htmlframes\\l.htm", .section = kLifeSection, .fields = kFields}) {}
   const FormSpec& Table() const override { return LifeFormSpec(); }
 
-  void OnOpen(Form& form) override {
-    NavigateHelpPane(form, kHelpPane, "\\htmlframes\\l.htm");
-    CalcDocument& doc = *form.Document();
-    ShowCurrency(form, doc, form.Settings());
-    form.SetText(kNotes, doc.Text("m_strNotes"));
-    LoadInputs(form, doc, form.Settings(), kLifeSection, kFields);
-  }
-
-  void OnCommand(Form& form, int id) override {
-    if (id == kCalculate) {
-      Calculate(form);
-    } else if (id == kPrintReport) {
-      OnPrint(form, PrintMode::Dialog);
-    } else if (id == kDefaults) {
+  void OnOtherCommand(Form& form, int id) override {
+    if (id == kDefaults)
       for (const auto& f : kFields) form.SetText(f.control, f.firstRunDefault);
-    }
-  }
-
-  void OnTextChanged(Form& form, int id) override {
-    if (id == kNotes) CopyNotes(form, *form.Document());
-  }
-
-  bool OnPrint(Form& form, PrintMode mode) override {
-    PrintShortReport(form, mode, Calculate, Report);
-    return true;
   }
 
  private:
-  static void Calculate(Form& form) {
+  void Calculate(Form& form) override {
     const auto texts = ReadCheckedFields(form, CheckKind::MessageBox, kCheckOrder);
     LifeInputs in;
     in.monthlyPremium = LenientDecimal(texts[0]);
@@ -133,10 +111,10 @@ class LifeForm : public FormLogic {
     else
       form.SetText(kYield, r.verdict == LifeVerdict::Loss ? "" : "?");
 
-    StoreCalculation(form, *form.Document(), form.Settings(), kLifeSection, kFields, texts);
+    Store(form, texts);
   }
 
-  static ShortReport Report(Form& form) {
+  ShortReport Report(Form& form) override {
     ShortReport r;
     r.title = "Rendite einer Kapitallebensversicherung";
     r.dashLine = std::string(39, '-');

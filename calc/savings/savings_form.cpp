@@ -3,8 +3,7 @@
 
 #include <array>
 
-#include "app/form_rules.h"
-#include "app/help_pane.h"
+#include "app/calculator_form.h"
 #include "calc/savings/savings_engine.h"
 #include "common/input_check.h"
 #include "common/number_text.h"
@@ -73,47 +72,33 @@ std::string ChosenText(const Form& form, int list) {
   return k >= 0 && k < static_cast<int>(entries.size()) ? entries[k] : std::string();
 }
 
-class SavingsForm : public FormLogic {
+class SavingsForm : public CalculatorForm {
  public:
+  SavingsForm()
+      : CalculatorForm(
+            {.helpPage = "\\htmlframes\\i.htm",
+             .section = kSavingsSection,
+             .fields = kFields,
+             .lists = kLists,
+             .listEntries = {{kConvention, {"Bankmathematisch", "Exakt"}},
+                             {kCrediting, {"Taggenau", "Monatlich", "Jährlich"}},
+                             {kInterestUse,
+                              {"zum Verrechnungstermin sofort wieder angelegt", "zum Verrechnungstermin ausgezahlt"}}},
+             .printReport = kPrintReport}) {}
   const FormSpec& Table() const override { return SavingsFormSpec(); }
 
-  void OnOpen(Form& form) override {
-    NavigateHelpPane(form, kHelpPane, "\\htmlframes\\i.htm");
-    CalcDocument& doc = *form.Document();
-    ShowCurrency(form, doc, form.Settings());
-    form.SetText(kNotes, doc.Text("m_strNotes"));
-    form.SetEntries(kConvention, {"Bankmathematisch", "Exakt"});
-    form.SetEntries(kCrediting, {"Taggenau", "Monatlich", "Jährlich"});
-    form.SetEntries(kInterestUse,
-                    {"zum Verrechnungstermin sofort wieder angelegt", "zum Verrechnungstermin ausgezahlt"});
-    LoadInputs(form, doc, form.Settings(), kSavingsSection, kFields, kLists);
-    // The last calculation's yearly crediting leaves the convention list disabled.
+  // The last calculation's yearly crediting leaves the convention list disabled.
+  void Opened(Form& form) override {
     if (form.Settings().ReadWhole(kSavingsSection, "Verrechnung", 0) == static_cast<int>(Crediting::Yearly))
       form.SetEnabled(kConvention, false);
-  }
-
-  void OnCommand(Form& form, int id) override {
-    if (id == kCalculate)
-      Calculate(form);
-    else if (id == kPrintReport)
-      OnPrint(form, PrintMode::Dialog);
   }
 
   void OnSelectionChanged(Form& form, int id) override {
     if (id == kConvention || id == kCrediting || id == kInterestUse) Calculate(form);
   }
 
-  void OnTextChanged(Form& form, int id) override {
-    if (id == kNotes) CopyNotes(form, *form.Document());
-  }
-
-  bool OnPrint(Form& form, PrintMode mode) override {
-    PrintShortReport(form, mode, Calculate, Report);
-    return true;
-  }
-
  private:
-  static void Calculate(Form& form) {
+  void Calculate(Form& form) override {
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, kCheckOrder);
     SavingsInputs in;
     in.startCapital = LenientDecimal(texts[0]);
@@ -145,10 +130,10 @@ class SavingsForm : public FormLogic {
     form.SetText(kFinalCapital, shown ? FormatResult("%.2f", res.finalCapital) : "?");
     form.SetText(kInterestSum, shown ? FormatResult("%.2f", res.interest) : "?");
 
-    StoreCalculation(form, *form.Document(), form.Settings(), kSavingsSection, kFields, texts, kLists);
+    Store(form, texts);
   }
 
-  static ShortReport Report(Form& form) {
+  ShortReport Report(Form& form) override {
     ShortReport r;
     r.title = "Festgeld (Ratensparen)";
     r.dashLine = std::string(22, '-');

@@ -3,8 +3,8 @@
 
 #include <array>
 
+#include "app/calculator_form.h"
 #include "calc/securities/bond_yield_engine.h"
-#include "calc/securities/securities_form.h"
 #include "calc/securities/securities_texts.h"
 #include "calc/securities/zero_bond_dialog.h"
 #include "common/input_check.h"
@@ -72,23 +72,23 @@ const char* GuardLine(BondGuard guard) {
   return "";
 }
 
-class BondYieldForm : public SecuritiesForm {
+class BondYieldForm : public CalculatorForm {
  public:
-  BondYieldForm() : SecuritiesForm({"g.htm", kBondSection, kFields}) {}
+  BondYieldForm()
+      : CalculatorForm({.helpPage = "\\htmlframes\\g.htm",
+                        .section = kBondSection,
+                        .fields = kFields,
+                        .menuPrint = MenuPrint::AlwaysCalculatesFirst}) {}
 
   const FormSpec& Table() const override { return BondYieldFormSpec(); }
 
-  void OnCommand(Form& form, int id) override {
-    if (id == kCalculate) {
-      Calculate(form);
-    } else if (id == kSetDefaults) {
+  void OnOtherCommand(Form& form, int id) override {
+    if (id == kSetDefaults) {
       form.SetText(kIssuePrice, "90,00");
       form.SetText(kRepaymentPrice, "102,00");
       form.SetText(kTerm, "4");
       form.SetText(kCoupon, "5,00");
       Calculate(form);
-    } else if (id == kPrintReport) {
-      PrintReport(form);
     } else if (id == kZeroBonds) {
       form.RunModal(MakeZeroBondDlg());
     }

@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "app/calculator_form.h"
 #include "calc/securities/savings_bond_engine.h"
-#include "calc/securities/securities_form.h"
 #include "calc/securities/securities_texts.h"
 #include "common/input_check.h"
 #include "common/number_text.h"
@@ -75,20 +75,17 @@ constexpr std::array<FieldBinding, 8> kFields = {{
 constexpr std::array<ListBinding, 1> kLists = {{{kType, "m_nBondType", "Typ", 0}}};
 constexpr std::array<int, 8> kCheckOrder = {kAmount, kRate1, kRate2, kRate3, kRate4, kRate5, kRate6, kRate7};
 
-class SavingsBondForm : public SecuritiesForm {
+class SavingsBondForm : public CalculatorForm {
  public:
   SavingsBondForm()
-      : SecuritiesForm({"h.htm", kSavingsBondSection, kFields, kLists, {{kType, {"Typ A", "Typ B"}}}, false}) {}
+      : CalculatorForm({.helpPage = "\\htmlframes\\h.htm",
+                        .section = kSavingsBondSection,
+                        .fields = kFields,
+                        .lists = kLists,
+                        .listEntries = {{kType, {"Typ A", "Typ B"}}},
+                        .menuPrint = MenuPrint::PageCalculates}) {}
 
   const FormSpec& Table() const override { return SavingsBondFormSpec(); }
-
-  void OnCommand(Form& form, int id) override {
-    if (id == kCalculate) {
-      Calculate(form);
-    } else if (id == kPrintReport) {
-      PrintReport(form);
-    }
-  }
 
  private:
   void Calculate(Form& form) override {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "calc/securities/securities_form.h"
+#include "app/calculator_form.h"
 #include "calc/securities/securities_texts.h"
 #include "calc/securities/stock_yield_engine.h"
 #include "calc/securities/year_fields.h"
@@ -118,25 +118,25 @@ void ShowYears(Form& form, int years) {
   for (int i = 1; i <= years; ++i) form.SetCell(kGrid, i, 0, FormatResult("%d", i));
 }
 
-class StockYieldForm : public SecuritiesForm {
+class StockYieldForm : public CalculatorForm {
  public:
-  StockYieldForm() : SecuritiesForm({"e.htm", kStockSection, kFields}) {}
+  StockYieldForm()
+      : CalculatorForm({.helpPage = "\\htmlframes\\e.htm",
+                        .section = kStockSection,
+                        .fields = kFields,
+                        .menuPrint = MenuPrint::AlwaysCalculatesFirst}) {}
 
   const FormSpec& Table() const override { return StockYieldFormSpec(); }
 
   // A term beyond the form's twenty years still lists only those.
   void Opened(Form& form) override { ShowYears(form, std::clamp(LenientWhole(form.Text(kTerm)), 0, kMaxStockYears)); }
 
-  void OnCommand(Form& form, int id) override {
-    if (id == kCalculate) {
-      Calculate(form);
-    } else if (id == kSetDefaults) {
+  void OnOtherCommand(Form& form, int id) override {
+    if (id == kSetDefaults) {
       form.SetText(kPrice, "500");
       form.SetText(kTerm, "4");
       form.SetText(kRepayment, "650");
       Calculate(form);
-    } else if (id == kPrintReport) {
-      PrintReport(form);
     }
   }
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "calc/securities/securities_form.h"
+#include "app/calculator_form.h"
 #include "calc/securities/securities_texts.h"
 #include "calc/securities/variable_rate_engine.h"
 #include "calc/securities/year_fields.h"
@@ -73,21 +73,17 @@ const char* GuardLine(VariableGuard guard) {
   return "";
 }
 
-class VariableRateForm : public SecuritiesForm {
+class VariableRateForm : public CalculatorForm {
  public:
   VariableRateForm()
-      : SecuritiesForm(
-            {"k.htm", kVariableRateSection, kFields, kLists, {{kType, {"Zinsansammlung", "Zinsauszahlung"}}}, false}) {}
+      : CalculatorForm({.helpPage = "\\htmlframes\\k.htm",
+                        .section = kVariableRateSection,
+                        .fields = kFields,
+                        .lists = kLists,
+                        .listEntries = {{kType, {"Zinsansammlung", "Zinsauszahlung"}}},
+                        .menuPrint = MenuPrint::PageCalculates}) {}
 
   const FormSpec& Table() const override { return VariableRateFormSpec(); }
-
-  void OnCommand(Form& form, int id) override {
-    if (id == kCalculate) {
-      Calculate(form);
-    } else if (id == kPrintReport) {
-      PrintReport(form);
-    }
-  }
 
  private:
   void Calculate(Form& form) override {
