@@ -1,7 +1,8 @@
 #pragma once
 
-// Packs files into an uncompressed zip archive, so that the fuzzer mutates
-// the XML parts themselves rather than deflate streams.
+// Packs files into a zip archive, uncompressed so that the fuzzer mutates
+// the XML parts themselves rather than deflate streams; the tests also pack
+// entries that lie about their sizes.
 
 #include <cstdint>
 #include <string>
@@ -28,35 +29,61 @@ inline void Put32(std::string& out, std::uint32_t v) {
   Put16(out, v >> 16);
 }
 
-inline std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& files) {
+// An entry as packed: `packed` holds its bytes as stored (method 0) or
+// deflated (method 8); `size` is the inflated size it declares.
+struct ZipPart {
+  std::string name;
+  std::string packed;
+  std::uint16_t method = 0;
+  std::uint32_t size = 0;
+};
+
+// `data` as a deflate stream of uncompressed blocks: a valid deflated entry
+// without a compressor.
+inline std::string DeflateUncompressed(const std::string& data) {
+  std::string out;
+  std::size_t at = 0;
+  do {
+    const std::size_t length = data.size() - at < 0xFFFF ? data.size() - at : 0xFFFF;
+    out += static_cast<char>(at + length == data.size() ? 1 : 0);
+    Put16(out, static_cast<std::uint32_t>(length));
+    Put16(out, static_cast<std::uint32_t>(~length & 0xFFFF));
+    out += data.substr(at, length);
+    at += length;
+  } while (at < data.size());
+  return out;
+}
+
+inline std::string Zip(const std::vector<ZipPart>& parts) {
   std::string out;
   std::string directory;
-  for (const auto& [name, data] : files) {
+  for (const ZipPart& part : parts) {
+    const std::string& name = part.name;
     const auto offset = static_cast<std::uint32_t>(out.size());
-    const std::uint32_t crc = Crc32(data);
-    const auto size = static_cast<std::uint32_t>(data.size());
+    const std::uint32_t crc = Crc32(part.packed);  // the reader does not check it
+    const auto packed = static_cast<std::uint32_t>(part.packed.size());
     const auto name_size = static_cast<std::uint32_t>(name.size());
     Put32(out, 0x04034b50);
     Put16(out, 20);
     Put16(out, 0);
-    Put16(out, 0);
+    Put16(out, part.method);
     Put32(out, 0);
     Put32(out, crc);
-    Put32(out, size);
-    Put32(out, size);
+    Put32(out, packed);
+    Put32(out, part.size);
     Put16(out, name_size);
     Put16(out, 0);
     out += name;
-    out += data;
+    out += part.packed;
     Put32(directory, 0x02014b50);
     Put16(directory, 20);
     Put16(directory, 20);
     Put16(directory, 0);
-    Put16(directory, 0);
+    Put16(directory, part.method);
     Put32(directory, 0);
     Put32(directory, crc);
-    Put32(directory, size);
-    Put32(directory, size);
+    Put32(directory, packed);
+    Put32(directory, part.size);
     Put16(directory, name_size);
     Put32(directory, 0);  // extra and comment lengths
     Put32(directory, 0);  // disk and internal attributes
@@ -68,12 +95,18 @@ inline std::string StoredZip(const std::vector<std::pair<std::string, std::strin
   out += directory;
   Put32(out, 0x06054b50);
   Put32(out, 0);
-  Put16(out, static_cast<std::uint32_t>(files.size()));
-  Put16(out, static_cast<std::uint32_t>(files.size()));
+  Put16(out, static_cast<std::uint32_t>(parts.size()));
+  Put16(out, static_cast<std::uint32_t>(parts.size()));
   Put32(out, static_cast<std::uint32_t>(directory.size()));
   Put32(out, directory_offset);
   Put16(out, 0);
   return out;
+}
+
+inline std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::vector<ZipPart> parts;
+  for (const auto& [name, data] : files) parts.push_back({name, data, 0, static_cast<std::uint32_t>(data.size())});
+  return Zip(parts);
 }
 
 }  // namespace fa3::fuzz

@@ -17,6 +17,7 @@
 #include "calc/solver/workbook/named_range.h"
 #include "calc/solver/workbook/readers.h"
 #include "calc/solver/workbook/workbook_common.h"
+#include "tests/fuzz/stored_zip.h"
 
 namespace fa3 {
 namespace {
@@ -266,6 +267,57 @@ TEST(WorkbookHostile, SmallFilesCannotMakeTheReaderHoldMuch) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   EXPECT_LT(usage.ru_maxrss, 700L * 1024) << "peak resident memory in KB";
+}
+
+// Parts are inflated and parsed piece by piece: sizes that lie, deflate data
+// cut short and XML that is damaged or declares entities are found on the way.
+TEST(WorkbookStreaming, DamagedPartsAreRefusedWhileTheyStream) {
+  const std::string content =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content "
+      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><office:body><office:spreadsheet>"
+      "<table:table table:name=\"T\"><table:table-row><table:table-cell office:value-type=\"float\" "
+      "office:value=\"1E3\"/></table:table-row></table:table><table:named-expressions><table:named-range "
+      "table:name=\"finaro\" table:cell-range-address=\"$T.$A$1:.$A$1\"/></table:named-expressions>"
+      "</office:spreadsheet></office:body></office:document-content>";
+  const auto size = static_cast<std::uint32_t>(content.size());
+  const std::string deflated = fuzz::DeflateUncompressed(content);
+  const auto ods = [](const fuzz::ZipPart& part) {
+    return fuzz::Zip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet", 0, 46}, part});
+  };
+  const std::string damaged = "error: Die Arbeitsmappe ist beschädigt: ";
+  const std::string bomb = std::string("<!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>") +
+                           content.substr(content.find('<', 1));
+  const struct {
+    const char* what;
+    fuzz::ZipPart part;
+    Rows expected;
+  } cases[] = {
+      {"deflated, sizes true", {"content.xml", deflated, 8, size}, {{"1000"}}},
+      {"declares less than it holds",
+       {"content.xml", deflated, 8, size - 1},
+       {{damaged + "Zip-Eintrag mit unmöglicher Größe."}}},
+      {"declares more than it holds",
+       {"content.xml", deflated, 8, size + 1},
+       {{damaged + "Teil \"content.xml\" nicht lesbar (kürzer als angegeben)."}}},
+      {"deflate data cut",
+       {"content.xml", deflated.substr(0, deflated.size() - 9), 8, size},
+       {{damaged + "Teil \"content.xml\" nicht lesbar (Daten abgeschnitten)."}}},
+      {"stored, sizes differ",
+       {"content.xml", content, 0, size + 1},
+       {{damaged + "Zip-Eintrag mit unmöglicher Größe."}}},
+      {"unknown method",
+       {"content.xml", content, 12, size},
+       {{damaged + "Teil \"content.xml\" nicht lesbar (unbekannte Kompression)."}}},
+      {"XML cut", {"content.xml", content.substr(0, 300), 0, 300}, {{damaged + "XML-Teil unvollständig."}}},
+      {"XML not well-formed",
+       {"content.xml", "<a><b></a>", 0, 10},
+       {{damaged + "XML-Teil fehlerhaft in Zeile 1, Spalte 9."}}},
+      {"entity declarations",
+       {"content.xml", bomb, 0, static_cast<std::uint32_t>(bomb.size())},
+       {{damaged + "Entitätsdeklaration im XML-Teil."}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RowsOf(ReadNamedRangeFromBytes(ods(c.part), "finaro")), c.expected) << c.what;
 }
 
 // ---------------------------------------------------------------------------
