@@ -262,11 +262,11 @@ TEST(WorkbookHostile, SmallFilesCannotMakeTheReaderHoldMuch) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(RowsOf(ReadNamedRange((kDir / "hostile" / c.file).string(), "finaro")), c.expected) << c.file;
-  // 20 million empty strings once took gigabytes; now they cost only the
-  // part's bytes while it is read (the sanitizers' bookkeeping included).
+  // 20 million empty strings once took gigabytes; streamed, the parts cost
+  // next to nothing (about 10 MB peak, 55 MB under the sanitizers).
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  EXPECT_LT(usage.ru_maxrss, 700L * 1024) << "peak resident memory in KB";
+  EXPECT_LT(usage.ru_maxrss, 150L * 1024) << "peak resident memory in KB";
 }
 
 // Parts are inflated and parsed piece by piece: sizes that lie, deflate data
