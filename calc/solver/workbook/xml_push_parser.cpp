@@ -24,8 +24,16 @@ XmlName SplitXmlName(const char* qualified) {
 
 std::optional<std::string_view> XmlAttributes::Get(std::string_view name, const char* prefix) const {
   for (const char** pair = pairs_; *pair != nullptr; pair += 2) {
-    const XmlName split = SplitXmlName(pair[0]);
-    if (split.name == name && (prefix == nullptr || split.ns == prefix)) return std::string_view(pair[1]);
+    // Compared in place: this runs for every cell of a large sheet.
+    const char* qualified = pair[0];
+    const char* local = std::strchr(qualified, ':');
+    local = local != nullptr ? local + 1 : qualified;
+    if (std::strncmp(local, name.data(), name.size()) != 0 || local[name.size()] != '\0') continue;
+    if (prefix != nullptr) {
+      const std::size_t length = local == qualified ? 0 : static_cast<std::size_t>(local - qualified - 1);
+      if (std::strncmp(qualified, prefix, length) != 0 || prefix[length] != '\0') continue;
+    }
+    return std::string_view(pair[1]);
   }
   return std::nullopt;
 }

@@ -260,13 +260,18 @@ TEST(WorkbookHostile, SmallFilesCannotMakeTheReaderHoldMuch) {
       {"many-names.ods",
        {{"error: Der Bereichsname \"finaro\" ist in der Arbeitsmappe mehr als 10001-mal definiert."}}},
   };
+  // 20 million empty strings once took gigabytes; streamed, the parts cost
+  // next to nothing (about 10 MB peak, 55 MB under the sanitizers).  The
+  // peak only grows, so what counts is how far these reads raise it.
+  const auto peak_kb = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+  };
+  const long before = peak_kb();
   for (const auto& c : cases)
     EXPECT_EQ(RowsOf(ReadNamedRange((kDir / "hostile" / c.file).string(), "finaro")), c.expected) << c.file;
-  // 20 million empty strings once took gigabytes; streamed, the parts cost
-  // next to nothing (about 10 MB peak, 55 MB under the sanitizers).
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  EXPECT_LT(usage.ru_maxrss, 150L * 1024) << "peak resident memory in KB";
+  EXPECT_LT(peak_kb() - before, 150L * 1024) << "rise of the peak resident memory in KB";
 }
 
 // Parts are inflated and parsed piece by piece: sizes that lie, deflate data
