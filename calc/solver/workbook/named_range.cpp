@@ -69,10 +69,12 @@ std::variant<CellTable, std::string> ReadNamedRange(const std::string& path, con
     if (!std::filesystem::is_regular_file(path, error)) return cannot_open;
     std::ifstream in(path, std::ios::binary);
     if (!in) return cannot_open;
-    // In one piece: a long workbook is many megabytes.
+    // In one read: a long workbook is many megabytes.
     const auto size = std::filesystem::file_size(path, error);
-    if (!error) bytes.reserve(size);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes.resize(error ? 0 : static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in) bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());  // grown meanwhile
     if (in.bad()) return cannot_open;
   } catch (const std::bad_alloc&) {
     return std::string("Nicht genügend Arbeitsspeicher, um die Arbeitsmappe zu lesen.");
