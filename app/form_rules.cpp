@@ -37,6 +37,12 @@ void StoreCalculation(Form& form, CalcDocument& doc, SettingsStore& store, const
   doc.SetModified(true);
 }
 
+std::string ChosenEntry(const Form& form, int list) {
+  const auto entries = form.Entries(list);
+  const int k = form.Selection(list);
+  return k >= 0 && k < static_cast<int>(entries.size()) ? entries[k] : std::string();
+}
+
 void CopyNotes(Form& form, CalcDocument& doc) {
   doc.SetText("m_strNotes", form.Text(kNotesField));
   doc.SetModified(true);

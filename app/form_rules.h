@@ -45,6 +45,9 @@ void StoreCalculation(Form& form, CalcDocument& doc, SettingsStore& store, const
                       std::span<const FieldBinding> fields, std::span<const std::string> convertedTexts,
                       std::span<const ListBinding> lists = {});
 
+// The text of a list's chosen entry; empty when none is chosen.
+std::string ChosenEntry(const Form& form, int list);
+
 // An edit of the notes field goes straight into the document.
 void CopyNotes(Form& form, CalcDocument& doc);
 

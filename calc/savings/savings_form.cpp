@@ -66,12 +66,6 @@ constexpr std::array<ListBinding, 3> kLists = {{
 }};
 constexpr std::array<int, 4> kCheckOrder = {kStartCapital, kMonthlyPayment, kAnnualRate, kTermMonths};
 
-std::string ChosenText(const Form& form, int list) {
-  const auto entries = form.Entries(list);
-  const int k = form.Selection(list);
-  return k >= 0 && k < static_cast<int>(entries.size()) ? entries[k] : std::string();
-}
-
 class SavingsForm : public CalculatorForm {
  public:
   SavingsForm()
@@ -141,10 +135,10 @@ class SavingsForm : public CalculatorForm {
                     {"Monatliche Zahlung:", form.Text(kMonthlyPayment)},
                     {"Jahreszins in % p.a.:", form.Text(kAnnualRate)},
                     {"Laufzeit in Monaten:", form.Text(kTermMonths)},
-                    {"Zinsanwendung:", ChosenText(form, kConvention)},
-                    {"Verrechnung der Zinsen:", ChosenText(form, kCrediting)},
+                    {"Zinsanwendung:", ChosenEntry(form, kConvention)},
+                    {"Verrechnung der Zinsen:", ChosenEntry(form, kCrediting)},
                     {"Zinsen werden:", ""},
-                    {ChosenText(form, kInterestUse), ""}};
+                    {ChosenEntry(form, kInterestUse), ""}};
     r.secondBlock = {{"Endkapital:", form.Text(kFinalCapital)}, {"Summe Zinsen:", form.Text(kInterestSum)}};
     r.currency = form.Text(kCurrency);
     r.secondAt = ShortReport::SecondAt::Half;

@@ -6,6 +6,7 @@
 #include "app/calculator_form.h"
 #include "calc/securities/bond_yield_engine.h"
 #include "calc/securities/securities_texts.h"
+#include "calc/securities/yield_report.h"
 #include "calc/securities/zero_bond_dialog.h"
 #include "common/input_check.h"
 #include "common/number_text.h"
@@ -122,18 +123,12 @@ class BondYieldForm : public CalculatorForm {
   }
 
   ShortReport Report(Form& form) override {
-    ShortReport r;
-    r.title = "Festverzinsliche Wertpapiere";
-    r.dashLine = std::string(28, '-');
-    r.firstBlock = {{"Ausgabekurs:", form.Text(kIssuePrice)},
-                    {"Rückzahlungskurs:", form.Text(kRepaymentPrice)},
-                    {"Laufzeit in Jahren:", form.Text(kTerm)},
-                    {"Jahreszins:", form.Text(kCoupon)}};
-    r.secondBlock = {{"Effektivzins (Rendite):", form.Text(kYield)}};
-    r.currency = form.Text(kCurrency);
-    r.secondAt = ShortReport::SecondAt::Half;
-    r.basisAt = ShortReport::BasisAt::ThreeFifths;
-    return r;
+    return YieldReport(form, "Festverzinsliche Wertpapiere",
+                       {{"Ausgabekurs:", form.Text(kIssuePrice)},
+                        {"Rückzahlungskurs:", form.Text(kRepaymentPrice)},
+                        {"Laufzeit in Jahren:", form.Text(kTerm)},
+                        {"Jahreszins:", form.Text(kCoupon)}},
+                       kYield);
   }
 };
 

@@ -8,6 +8,7 @@
 #include "calc/securities/securities_texts.h"
 #include "calc/securities/stock_yield_engine.h"
 #include "calc/securities/year_fields.h"
+#include "calc/securities/yield_report.h"
 #include "common/input_check.h"
 #include "common/number_text.h"
 
@@ -194,20 +195,15 @@ class StockYieldForm : public CalculatorForm {
   }
 
   ShortReport Report(Form& form) override {
-    ShortReport r;
-    r.title = "Renditeberechnung Aktie";
-    r.dashLine = std::string(23, '-');
-    r.firstBlock = {{"Kaufpreis:", form.Text(kPrice)},
-                    {"Laufzeit in Jahren:", form.Text(kTerm)},
-                    {"Rückzahlungsbetrag:", form.Text(kRepayment)},
-                    {"", ""},
-                    {"Dividende:", ""},
-                    {"", ""}};
+    ShortReport r = YieldReport(form, "Renditeberechnung Aktie",
+                                {{"Kaufpreis:", form.Text(kPrice)},
+                                 {"Laufzeit in Jahren:", form.Text(kTerm)},
+                                 {"Rückzahlungsbetrag:", form.Text(kRepayment)},
+                                 {"", ""},
+                                 {"Dividende:", ""},
+                                 {"", ""}},
+                                kYield);
     r.yearTable = YearTable(form);
-    r.secondBlock = {{"Effektivzins (Rendite):", form.Text(kYield)}};
-    r.currency = form.Text(kCurrency);
-    r.secondAt = ShortReport::SecondAt::Half;
-    r.basisAt = ShortReport::BasisAt::ThreeFifths;
     return r;
   }
 };

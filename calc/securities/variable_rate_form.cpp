@@ -9,6 +9,7 @@
 #include "calc/securities/securities_texts.h"
 #include "calc/securities/variable_rate_engine.h"
 #include "calc/securities/year_fields.h"
+#include "calc/securities/yield_report.h"
 #include "common/input_check.h"
 #include "common/number_text.h"
 
@@ -113,21 +114,14 @@ class VariableRateForm : public CalculatorForm {
   }
 
   ShortReport Report(Form& form) override {
-    ShortReport r;
-    r.title = "Wertpapier mit variablem Zins";
-    r.dashLine = std::string(29, '-');
-    const int type = form.Selection(kType);
-    const auto entries = form.Entries(kType);
-    r.firstBlock = {{"Laufzeit in Jahren:", form.Text(kTerm)},
-                    {"Anlagetyp:", type >= 0 && type < static_cast<int>(entries.size()) ? entries[type] : ""},
-                    {"", ""},
-                    {"Verzinsung in den einzelnen Jahren:", ""},
-                    {"", ""}};
+    ShortReport r = YieldReport(form, "Wertpapier mit variablem Zins",
+                                {{"Laufzeit in Jahren:", form.Text(kTerm)},
+                                 {"Anlagetyp:", ChosenEntry(form, kType)},
+                                 {"", ""},
+                                 {"Verzinsung in den einzelnen Jahren:", ""},
+                                 {"", ""}},
+                                kYield);
     r.yearTable = YearTable(form);
-    r.secondBlock = {{"Effektivzins (Rendite):", form.Text(kYield)}};
-    r.currency = form.Text(kCurrency);
-    r.secondAt = ShortReport::SecondAt::Half;
-    r.basisAt = ShortReport::BasisAt::ThreeFifths;
     return r;
   }
 };
