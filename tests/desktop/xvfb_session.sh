@@ -32,8 +32,14 @@ xvfb_start_fa3() {
   fa3_pid=$!
 }
 
+# On failure the program's own output says why (a crash, a sanitizer report).
 xvfb_stop() {
+  local status=$?
   [ -z "$fa3_pid" ] || kill "$fa3_pid" 2>/dev/null || true
+  if [ "$status" -ne 0 ] && [ -s "$work/fa3.log" ]; then
+    echo "--- output of the program:" >&2
+    tail -n 60 "$work/fa3.log" >&2
+  fi
   rm -rf "$work"
 }
 
