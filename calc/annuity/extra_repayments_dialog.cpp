@@ -152,11 +152,7 @@ void CSpecialRepaymentDlg::Print(Form& form) {
   SchedulePrintout printout{"Finaro Druckauftrag (Zahlungsverlauf mit möglichen Sondertilgungen)",
                             "Zahlungsverlauf Annuitäten- hypothekendarlehen (mit möglichen Sondertilgungen)",
                             Run(loan, SpecialAmounts(form), InterestRule::PlusOneFactor, SpecialRule::InRepayment)};
-  if (printout.months.empty()) {
-    form.Message(kNothingToPrint);
-    return;
-  }
-  form.Print(MakeSchedulePrintJob(std::move(printout)), PrintMode::Dialog);
+  PrintSchedule(form, std::move(printout));
 }
 
 const FormSpec& SpecialRepaymentDlgSpec() {

@@ -125,6 +125,8 @@ std::string ResidualText(double residual) {
 
 int SchedulePageCount(size_t months) { return static_cast<int>((months + kMonthsPerPage - 1) / kMonthsPerPage); }
 
+namespace {
+
 PrintJob MakeSchedulePrintJob(SchedulePrintout printout) {
   PrintJob job;
   job.title = printout.jobName;
@@ -160,6 +162,16 @@ PrintJob MakeSchedulePrintJob(SchedulePrintout printout) {
     canvas.Text(left, top / 2, p.title);
   };
   return job;
+}
+
+}  // namespace
+
+void PrintSchedule(Form& form, SchedulePrintout printout) {
+  if (printout.months.empty()) {
+    form.Message(kNothingToPrint);
+    return;
+  }
+  form.Print(MakeSchedulePrintJob(std::move(printout)), PrintMode::Dialog);
 }
 
 }  // namespace fa3

@@ -99,6 +99,8 @@ struct SchedulePrintout {
 };
 inline constexpr int kMonthsPerPage = 50;
 int SchedulePageCount(size_t months);
-PrintJob MakeSchedulePrintJob(SchedulePrintout printout);
+// Prints with the print dialog; a schedule without months is not printed,
+// the user is told why.
+void PrintSchedule(Form& form, SchedulePrintout printout);
 
 }  // namespace fa3

@@ -69,12 +69,8 @@ void CPaymentScheduleDlg::OnCommand(Form& form, int id) {
   const StoredLoan loan = ReadStoredLoan(form.Settings());
   SchedulePrintout printout{"Finaro Druckauftrag (Zahlungsverlauf)", "Zahlungsverlauf Annuitäten- hypothekendarlehen",
                             Schedule(loan)};
-  if (printout.months.empty()) {
-    form.Message(kNothingToPrint);
-    return;
-  }
   // A cancelled print dialog prints nothing and leaves the window as it was.
-  form.Print(MakeSchedulePrintJob(std::move(printout)), PrintMode::Dialog);
+  PrintSchedule(form, std::move(printout));
 }
 
 const FormSpec& PaymentScheduleDlgSpec() {
