@@ -45,4 +45,8 @@ void CalculatorForm::Store(Form& form, std::span<const std::string> texts) {
   StoreCalculation(form, *form.Document(), form.Settings(), setup_.section, setup_.fields, texts, setup_.lists);
 }
 
+void CalculatorForm::ShowFirstRunValues(Form& form) const {
+  for (const auto& f : setup_.fields) form.SetText(f.control, f.firstRunDefault);
+}
+
 }  // namespace fa3

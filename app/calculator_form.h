@@ -55,6 +55,9 @@ class CalculatorForm : public FormLogic {
 
   // The converted texts and choices go to the settings and the document.
   void Store(Form& form, std::span<const std::string> texts);
+  // The inputs show their first-run values again ("Setze Ausgangswerte",
+  // "Beispielanalyse").
+  void ShowFirstRunValues(Form& form) const;
 
  private:
   CalculatorSetup setup_;

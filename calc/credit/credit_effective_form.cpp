@@ -73,8 +73,7 @@ class CFAView4 : public CalculatorForm {
 
   // "Setze Ausgangswerte" only fills in the first-run values.
   void OnOtherCommand(Form& form, int id) override {
-    if (id == kStartValues)
-      for (const auto& f : kFields) form.SetText(f.control, f.firstRunDefault);
+    if (id == kStartValues) ShowFirstRunValues(form);
   }
 
  private:

@@ -119,7 +119,7 @@ class CFAView16 : public CalculatorForm {
 
   void OnOtherCommand(Form& form, int id) override {
     if (id == kExample) {
-      for (const auto& f : kFields) form.SetText(f.control, f.firstRunDefault);
+      ShowFirstRunValues(form);
     } else if (id == kHelpExample) {
       form.Message(LeasingExampleText());
     } else if (const auto it = FieldExplanations().find(id); it != FieldExplanations().end()) {

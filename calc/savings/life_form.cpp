@@ -85,8 +85,7 @@ class LifeForm : public CalculatorForm {
   const FormSpec& Table() const override { return LifeFormSpec(); }
 
   void OnOtherCommand(Form& form, int id) override {
-    if (id == kDefaults)
-      for (const auto& f : kFields) form.SetText(f.control, f.firstRunDefault);
+    if (id == kDefaults) ShowFirstRunValues(form);
   }
 
  private:
