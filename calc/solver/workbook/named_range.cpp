@@ -90,7 +90,7 @@ std::variant<FinaroColumns, std::string> FindFinaroColumns(const CellTable& tabl
   for (std::size_t h = 0; h < 3; ++h) {
     bool present = false;
     if (!table.rows.empty()) {
-      const std::vector<std::string>& headings = table.rows.front();
+      const CellRows::Row headings = table.rows.front();
       for (std::size_t i = 0; i < headings.size() && !present; ++i) {
         if (headings[i] == kHeadings[h]) {
           found[h] = i;

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "calc/solver/workbook/cell_rows.h"
+
 namespace fa3 {
 
 // Row 0 holds the headings as they stand in the range; every row has the same
@@ -28,7 +30,7 @@ namespace fa3 {
 // - formula cells as their cached result;
 // - texts as they are.
 struct CellTable {
-  std::vector<std::vector<std::string>> rows;
+  CellRows rows;
 };
 
 // The table may hold at most this many cells (rows times columns).

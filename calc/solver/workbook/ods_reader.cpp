@@ -143,16 +143,16 @@ class CellsHandler : public XmlHandler {
               row_ + row_repeat_ > area.first_row && row_ <= area.last_row;
     const auto type = attributes.Get("value-type", "office");
     value_.reset();
+    number_.reset();
     if (!type) return;
     const auto attr = [&attributes](const char* local) { return attributes.Get(local, "office"); };
     if (*type == "float" || *type == "percentage" || *type == "currency") {
-      if (const auto v = attr("value")) value_ = NumberText(*v);
+      if (const auto v = attr("value")) number_ = ParseFileNumber(*v);
     } else if (*type == "date") {
       if (const auto v = attr("date-value"))
-        if (const auto serial = SerialFromIsoDate(*v)) value_ = FormatNumber(*serial - null_date_);
+        if (const auto serial = SerialFromIsoDate(*v)) number_ = *serial - null_date_;
     } else if (*type == "time") {
-      if (const auto v = attr("time-value"))
-        if (const auto serial = SerialFromIsoDuration(*v)) value_ = FormatNumber(*serial);
+      if (const auto v = attr("time-value")) number_ = SerialFromIsoDuration(*v);
     } else if (*type == "boolean") {
       if (const auto v = attr("boolean-value")) value_ = FormatBool(*v == "true" || *v == "1");
     } else if (*type == "string") {
@@ -169,11 +169,15 @@ class CellsHandler : public XmlHandler {
     const std::uint64_t end = column_ + column_repeat_;
     column_ = end < kHuge ? end : kHuge;
     if (end <= area.first_column || first > area.last_column) return;
-    std::string text = value_ ? std::move(*value_) : std::move(text_);
-    if (text.empty()) return;
-    const std::uint64_t from = first > area.first_column ? first : area.first_column;
-    const std::uint64_t to = end - 1 < area.last_column ? end - 1 : area.last_column;
-    row_cells_.push_back({from, to, std::move(text)});
+    Span span{first > area.first_column ? first : area.first_column,
+              end - 1 < area.last_column ? end - 1 : area.last_column,
+              {},
+              number_};
+    if (!number_) {
+      span.text = value_ ? std::move(*value_) : std::move(text_);
+      if (span.text.empty()) return;
+    }
+    row_cells_.push_back(std::move(span));
   }
 
   void EndRow() {
@@ -186,7 +190,12 @@ class CellsHandler : public XmlHandler {
     const std::uint64_t to = end - 1 < area.last_row ? end - 1 : area.last_row;
     for (std::uint64_t r = from; r <= to; ++r)
       for (const Span& span : row_cells_)
-        for (std::uint64_t c = span.from; c <= span.to; ++c) cells_.Set(r, c, span.text);
+        for (std::uint64_t c = span.from; c <= span.to; ++c) {
+          if (span.number)
+            cells_.SetNumber(r, c, *span.number);
+          else
+            cells_.Set(r, c, span.text);
+        }
     row_cells_.clear();
   }
 
@@ -207,6 +216,7 @@ class CellsHandler : public XmlHandler {
     std::uint64_t from = 0;
     std::uint64_t to = 0;
     std::string text;
+    std::optional<double> number;
   };
   std::vector<Span> row_cells_;
 
@@ -216,6 +226,7 @@ class CellsHandler : public XmlHandler {
   int annotation_ = 0;
   int paragraphs_ = 0;
   std::optional<std::string> value_;
+  std::optional<double> number_;  // a number cell's value, kept as itself
   std::string text_;
 };
 

@@ -15,41 +15,46 @@ void ThrowDamaged(std::string_view detail) {
 // ---------------------------------------------------------------------------
 // RangeCollector
 
-RangeCollector::RangeCollector(Area area, std::string range_name) : area_(area), range_name_(std::move(range_name)) {}
+RangeCollector::RangeCollector(Area area, std::string range_name) : area_(area), range_name_(std::move(range_name)) {
+  rows_.LimitWidth(area.last_column - area.first_column + 1);
+}
 
 void ThrowRangeTooLarge(std::string_view range_name) {
   throw Failure("Der Bereich \"" + std::string(range_name) + "\" ist zu groß: mehr als " +
                 std::to_string(kMaxRangeCells) + " Zellen.");
 }
 
-void RangeCollector::Set(std::uint64_t row, std::uint64_t column, std::string text) {
-  if (text.empty() || !Contains(row, column)) return;
-  const std::size_t r = row - area_.first_row;
-  const std::size_t c = column - area_.first_column;
-  const std::size_t height = std::max(rows_.size(), r + 1);
-  const std::size_t width = std::max(width_, c + 1);
+bool RangeCollector::Admit(std::uint64_t row, std::uint64_t column) {
+  if (!Contains(row, column)) return false;
+  const std::size_t height = std::max<std::size_t>(rows_.size(), row - area_.first_row + 1);
+  const std::size_t width = std::max<std::size_t>(rows_.width(), column - area_.first_column + 1);
   // Bounds the memory whatever the file claims: the table is padded to a
   // rectangle in the end.
   if (height > kMaxRangeCells / width) ThrowRangeTooLarge(range_name_);
+  return true;
+}
+
+void RangeCollector::Set(std::uint64_t row, std::uint64_t column, std::string text) {
+  if (text.empty() || !Admit(row, column)) return;
+  const std::size_t r = row - area_.first_row;
+  const std::size_t c = column - area_.first_column;
   if (text.size() > kMaxCellTextBytes) ThrowCellTextTooLong(range_name_);
-  const std::size_t old_size = r < rows_.size() && c < rows_[r].size() ? rows_[r][c].size() : 0;
-  const std::size_t text_bytes = text_bytes_ - old_size + text.size();
+  const std::size_t text_bytes = text_bytes_ - rows_.TextSize(r, c) + text.size();
   if (text_bytes > kMaxRangeTextBytes) {
     throw Failure("Der Bereich \"" + range_name_ + "\" ist zu groß: mehr als " +
                   std::to_string(kMaxRangeTextBytes >> 20) + " MB Text.");
   }
-  // Room for every row of the range at once: growing would copy and touch
-  // the row list again and again.  Untouched room costs no memory.
-  if (rows_.capacity() == 0) rows_.reserve(std::min<std::size_t>(area_.last_row - area_.first_row + 1, kMaxRangeCells));
-  if (r >= rows_.size()) rows_.resize(r + 1);
-  std::vector<std::string>& cells = rows_[r];
-  // A new row gets the width of the table so far, which it is padded to in
-  // the end anyway, rather than a grown vector's spare room.
-  if (cells.empty()) cells.reserve(width);
-  if (c >= cells.size()) cells.resize(c + 1);
-  cells[c] = std::move(text);
-  width_ = width;
+  rows_.SetText(r, c, std::move(text));
   text_bytes_ = text_bytes;
+}
+
+void RangeCollector::SetNumber(std::uint64_t row, std::uint64_t column, double value) {
+  if (!std::isfinite(value)) return Set(row, column, FormatNumber(value));
+  if (!Admit(row, column)) return;
+  const std::size_t r = row - area_.first_row;
+  const std::size_t c = column - area_.first_column;
+  text_bytes_ -= rows_.TextSize(r, c);
+  rows_.SetNumber(r, c, value);
 }
 
 void ThrowCellTextTooLong(std::string_view range_name) {
@@ -58,11 +63,8 @@ void ThrowCellTextTooLong(std::string_view range_name) {
 }
 
 CellTable RangeCollector::Take() {
-  CellTable table;
-  for (std::vector<std::string>& cells : rows_) cells.resize(width_);
-  table.rows = std::move(rows_);
-  rows_.clear();
-  width_ = 0;
+  CellTable table{std::move(rows_)};
+  rows_ = CellRows();
   text_bytes_ = 0;
   return table;
 }
@@ -128,16 +130,6 @@ std::optional<double> ParseFileNumber(std::string_view text) {
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
-}
-
-std::optional<std::string> NumberText(std::string_view text) {
-  // Most cells hold whole numbers already in their shortest form.
-  if (!text.empty() && text.size() <= 15 && (text[0] != '0' || text.size() == 1) &&
-      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::string(text);
-  const auto number = ParseFileNumber(text);
-  if (!number) return std::nullopt;
-  return FormatNumber(*number);
 }
 
 std::optional<double> SerialFromIsoDate(std::string_view text) {

@@ -59,14 +59,18 @@ class RangeCollector {
 
   // Empty texts are not stored; they neither extend the table nor overwrite.
   void Set(std::uint64_t row, std::uint64_t column, std::string text);
+  // A number is kept as itself; it reads as FormatNumber writes it.
+  void SetNumber(std::uint64_t row, std::uint64_t column, double value);
 
   CellTable Take();
 
  private:
+  // Whether the cell is inside the range; refuses a table grown too large.
+  bool Admit(std::uint64_t row, std::uint64_t column);
+
   Area area_;
   std::string range_name_;
-  std::vector<std::vector<std::string>> rows_;
-  std::size_t width_ = 0;
+  CellRows rows_;
   std::size_t text_bytes_ = 0;
 };
 
@@ -86,8 +90,6 @@ std::optional<double> SerialFromIsoDate(std::string_view text);
 std::optional<double> SerialFromIsoDuration(std::string_view text);
 // Parses a decimal number written by a spreadsheet file ("1000", "1E-3").
 std::optional<double> ParseFileNumber(std::string_view text);
-// The cell text of such a number ("1E3" -> "1000"); nullopt if it is none.
-std::optional<std::string> NumberText(std::string_view text);
 
 // Case folding for name comparison: ASCII and the Latin-1 letters.
 std::string FoldCase(std::string_view text);

@@ -476,17 +476,17 @@ CellTable ReadSheetCells(std::string_view stream, const Globals& g, const Target
     if (depth != 1) continue;
     switch (record.type) {
       case kNumber:
-        cells.Set(p.U16(0), p.U16(2), FormatNumber(p.F64(6)));
+        cells.SetNumber(p.U16(0), p.U16(2), p.F64(6));
         break;
       case kRk:
-        cells.Set(p.U16(0), p.U16(2), FormatNumber(DecodeRk(p.U32(6))));
+        cells.SetNumber(p.U16(0), p.U16(2), DecodeRk(p.U32(6)));
         break;
       case kMulRk: {
         if (p.size() < 6 || (p.size() - 6) % 6 != 0) ThrowDamaged("MULRK-Datensatz fehlerhaft");
         const std::uint16_t row = p.U16(0);
         const std::uint16_t first = p.U16(2);
         const std::size_t count = (p.size() - 6) / 6;
-        for (std::size_t i = 0; i < count; ++i) cells.Set(row, first + i, FormatNumber(DecodeRk(p.U32(4 + 6 * i + 2))));
+        for (std::size_t i = 0; i < count; ++i) cells.SetNumber(row, first + i, DecodeRk(p.U32(4 + 6 * i + 2)));
         break;
       }
       case kLabelSst: {
@@ -513,7 +513,7 @@ CellTable ReadSheetCells(std::string_view stream, const Globals& g, const Target
         const std::uint16_t column = p.U16(2);
         pending_string = false;
         if (p.U16(12) != 0xFFFF) {
-          cells.Set(row, column, FormatNumber(p.F64(6)));
+          cells.SetNumber(row, column, p.F64(6));
           break;
         }
         switch (p.U8(6)) {

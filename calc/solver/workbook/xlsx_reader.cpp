@@ -297,12 +297,10 @@ class SheetHandler : public XmlHandler {
       if (!value_.empty()) text = FormatBool(value_ != "0" && value_ != "false");
     } else if (type_ == "e") {
       text = std::move(value_);
-    } else if (type_ == "d") {
-      const auto serial = SerialFromIsoDate(value_);
-      text = serial ? FormatNumber(*serial) : std::move(value_);
+    } else if (const auto serial = type_ == "d" ? SerialFromIsoDate(value_) : ParseFileNumber(value_)) {
+      return cells_.SetNumber(row_, column_, *serial);
     } else {
-      auto number = NumberText(value_);
-      text = number ? std::move(*number) : std::move(value_);
+      text = std::move(value_);
     }
     cells_.Set(row_, column_, std::move(text));
   }
