@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::uint64_t kExponent = 0x7FF0000000000000;
 constexpr std::uint64_t kEmpty = 0x7FF8000000000000;  // a quiet NaN, no text
+// A declared range of a million rows of a few columns gets its room at once;
+// a larger one grows as it is filled.
+constexpr std::size_t kCellsReservedAtMost = std::size_t{1} << 22;
 constexpr std::uint64_t kPayload = 0x0007FFFFFFFFFFFF;
 
 bool IsNumber(std::uint64_t bits) { return (bits & kExponent) != kExponent; }
@@ -53,7 +56,10 @@ std::uint64_t& CellRows::Make(std::size_t row, std::size_t column) {
     stride_ = stride;
   }
   if (row >= height_) {
-    cells_.resize((row + 1) * stride_, kEmpty);
+    const std::size_t needed = (row + 1) * stride_;
+    if (needed > cells_.capacity() && row < expected_rows_)
+      cells_.reserve(std::min(expected_rows_ * stride_, kCellsReservedAtMost));
+    cells_.resize(needed, kEmpty);
     height_ = row + 1;
   }
   width_ = std::max(width_, column + 1);

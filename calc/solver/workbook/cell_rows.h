@@ -44,6 +44,9 @@ class CellRows {
   // Building, 0-based: the table grows to take the cell; a number that is
   // not finite reads "#NUM!".  Rows are laid out no wider than `width`.
   void LimitWidth(std::size_t width) { max_width_ = width; }
+  // How many rows the table will likely get: room for them is taken once
+  // (not touched until used) instead of growing and copying step by step.
+  void ExpectRows(std::size_t rows) { expected_rows_ = rows; }
   void SetNumber(std::size_t row, std::size_t column, double value);
   void SetText(std::size_t row, std::size_t column, std::string text);
   // The text of a cell, "" if it holds none.
@@ -63,6 +66,7 @@ class CellRows {
   std::size_t width_ = 0;
   std::size_t stride_ = 0;  // grows by doubling, so that widening rarely moves cells
   std::size_t max_width_ = SIZE_MAX;
+  std::size_t expected_rows_ = 0;
 };
 
 }  // namespace fa3

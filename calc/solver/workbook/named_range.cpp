@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -63,25 +64,30 @@ std::variant<CellTable, std::string> ReadNamedRangeFromBytes(std::string_view by
 
 std::variant<CellTable, std::string> ReadNamedRange(const std::string& path, const std::string& name) {
   const std::string cannot_open = "Die Datei \"" + path + "\" kann nicht geöffnet werden.";
-  std::string bytes;
+  // In one read into memory that is not cleared first: a long workbook is
+  // many megabytes.
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  std::string grown;  // what the file grew by while it was read
   try {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return cannot_open;
     std::ifstream in(path, std::ios::binary);
     if (!in) return cannot_open;
-    // In one read: a long workbook is many megabytes.
-    const auto size = std::filesystem::file_size(path, error);
-    bytes.resize(error ? 0 : static_cast<std::size_t>(size));
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in) bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());  // grown meanwhile
+    const auto declared = std::filesystem::file_size(path, error);
+    bytes.reset(new char[error ? 0 : static_cast<std::size_t>(declared)]);
+    in.read(bytes.get(), error ? 0 : static_cast<std::streamsize>(declared));
+    size = static_cast<std::size_t>(in.gcount());
+    if (in) grown.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) return cannot_open;
+    if (!grown.empty()) grown.insert(0, bytes.get(), size);
   } catch (const std::bad_alloc&) {
     return std::string("Nicht genügend Arbeitsspeicher, um die Arbeitsmappe zu lesen.");
   } catch (...) {
     return cannot_open;
   }
-  return ReadNamedRangeFromBytes(bytes, name);
+  if (!grown.empty()) return ReadNamedRangeFromBytes(grown, name);
+  return ReadNamedRangeFromBytes(std::string_view(bytes.get(), size), name);
 }
 
 std::variant<FinaroColumns, std::string> FindFinaroColumns(const CellTable& table, const std::string& range_name) {

@@ -17,6 +17,7 @@ void ThrowDamaged(std::string_view detail) {
 
 RangeCollector::RangeCollector(Area area, std::string range_name) : area_(area), range_name_(std::move(range_name)) {
   rows_.LimitWidth(area.last_column - area.first_column + 1);
+  rows_.ExpectRows(area.last_row - area.first_row + 1);
 }
 
 void ThrowRangeTooLarge(std::string_view range_name) {

@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -85,9 +86,23 @@ void XmlPushParser::Feed(std::string_view piece) {
 
 void XmlPushParser::Finish() { Parse({}, true); }
 
+char* XmlPushParser::Room(std::size_t size) {
+  void* room = XML_GetBuffer(parser_, static_cast<int>(std::min<std::size_t>(size, INT_MAX / 2)));
+  if (room == nullptr) Check(false, false);  // stopped, or out of memory
+  return static_cast<char*>(room);
+}
+
+void XmlPushParser::Filled(std::size_t count) {
+  Check(XML_ParseBuffer(parser_, static_cast<int>(count), XML_FALSE) == XML_STATUS_OK, false);
+}
+
 void XmlPushParser::Parse(std::string_view piece, bool last) {
-  if (XML_Parse(parser_, piece.data(), static_cast<int>(piece.size()), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK)
-    return;
+  Check(XML_Parse(parser_, piece.data(), static_cast<int>(piece.size()), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK,
+        last);
+}
+
+void XmlPushParser::Check(bool ok, bool last) {
+  if (ok) return;
   if (failure_) std::rethrow_exception(failure_);
   const XML_Error error = XML_GetErrorCode(parser_);
   if (error == XML_ERROR_NO_MEMORY) throw std::bad_alloc();

@@ -51,11 +51,17 @@ class XmlPushParser {
   // Parses the next piece.  Malformed XML throws Failure; what the handler
   // throws comes out here.
   void Feed(std::string_view piece);
+  // Or without a copy: the parser's own room for the next `size` bytes, then
+  // how many of them were filled.
+  char* Room(std::size_t size);
+  void Filled(std::size_t count);
   // The document ends here: a document cut short is damaged.
   void Finish();
 
  private:
   void Parse(std::string_view piece, bool last);
+  // Throws for a parse that failed: the handler's exception or the damage.
+  void Check(bool ok, bool last);
   // Runs a handler call; an exception stops the parser and waits for Parse.
   template <typename Call>
   static void Guarded(void* self, Call call);

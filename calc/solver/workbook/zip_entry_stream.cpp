@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -29,16 +30,15 @@ std::string_view PackedBytes(std::string_view file, const ZipEntry& entry) {
   return file.substr(data, entry.packed);
 }
 
-void Inflate(std::string_view packed, const ZipEntry& entry, const std::function<bool(std::string_view)>& sink) {
+void Inflate(std::string_view packed, const ZipEntry& entry, EntryReceiver& receiver) {
   z_stream z{};
   if (inflateInit2(&z, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
   const std::unique_ptr<z_stream, int (*)(z_stream*)> end(&z, inflateEnd);
-  const auto out = std::make_unique<unsigned char[]>(kPiece);
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
   z.avail_in = static_cast<uInt>(packed.size());
   std::uint64_t total = 0;
   while (true) {
-    z.next_out = out.get();
+    z.next_out = reinterpret_cast<Bytef*>(receiver.Room(kPiece));
     z.avail_out = static_cast<uInt>(kPiece);
     const int rc = inflate(&z, Z_NO_FLUSH);
     if (rc == Z_MEM_ERROR) throw std::bad_alloc();
@@ -50,7 +50,7 @@ void Inflate(std::string_view packed, const ZipEntry& entry, const std::function
     const std::uint64_t consumed = packed.size() - z.avail_in;
     if (total > entry.size || total > kMaxPartBytes || total > consumed * kMaxInflateRatio + 4096)
       ThrowImpossibleSize();
-    if (produced > 0 && !sink(std::string_view(reinterpret_cast<const char*>(out.get()), produced))) return;
+    if (produced > 0 && !receiver.Take(produced)) return;
     if (rc == Z_STREAM_END) break;
   }
   if (total != entry.size) ThrowUnreadable(entry, "kürzer als angegeben");
@@ -69,15 +69,32 @@ bool PlausibleSizes(std::uint64_t packed, std::uint64_t size, std::uint64_t file
   return packed <= file_size && size <= kMaxPartBytes && size <= packed * kMaxInflateRatio + 4096;
 }
 
-void StreamEntry(std::string_view file, const ZipEntry& entry, const std::function<bool(std::string_view)>& sink) {
+void StreamEntry(std::string_view file, const ZipEntry& entry, EntryReceiver& receiver) {
   if ((entry.flags & 0x0001) != 0) ThrowUnreadable(entry, "verschlüsselt");
   if (!PlausibleSizes(entry.packed, entry.size, file.size())) ThrowImpossibleSize();
   const std::string_view packed = PackedBytes(file, entry);
-  if (entry.method == 8 && !(entry.size == 0 && packed.empty())) return Inflate(packed, entry, sink);
+  if (entry.method == 8 && !(entry.size == 0 && packed.empty())) return Inflate(packed, entry, receiver);
   if (entry.method != 0 && entry.method != 8) ThrowUnreadable(entry, "unbekannte Kompression");
   if (entry.packed != entry.size) ThrowImpossibleSize();
-  for (std::size_t at = 0; at < packed.size(); at += kPiece)
-    if (!sink(packed.substr(at, kPiece))) return;
+  for (std::size_t at = 0; at < packed.size(); at += kPiece) {
+    const std::string_view piece = packed.substr(at, kPiece);
+    std::memcpy(receiver.Room(piece.size()), piece.data(), piece.size());
+    if (!receiver.Take(piece.size())) return;
+  }
+}
+
+void StreamEntry(std::string_view file, const ZipEntry& entry, const std::function<bool(std::string_view)>& sink) {
+  class Pieces : public EntryReceiver {
+   public:
+    explicit Pieces(const std::function<bool(std::string_view)>& sink) : sink_(sink) {}
+    char* Room(std::size_t) override { return buffer_.get(); }
+    bool Take(std::size_t count) override { return sink_(std::string_view(buffer_.get(), count)); }
+
+   private:
+    const std::function<bool(std::string_view)>& sink_;
+    std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kPiece);
+  } pieces(sink);
+  StreamEntry(file, entry, pieces);
 }
 
 }  // namespace fa3::workbook

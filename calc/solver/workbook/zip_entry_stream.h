@@ -35,10 +35,24 @@ std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, int width);
 // Whether an entry may declare these sizes in a file of `file_size` bytes.
 bool PlausibleSizes(std::uint64_t packed, std::uint64_t size, std::uint64_t file_size);
 
-// Feeds the entry's bytes to `sink` in order; stops early once `sink`
+// Where an entry's bytes go.  The receiver lends the room they are inflated
+// into (a parser's own buffer, so that nothing is copied on the way), then
+// takes them.
+class EntryReceiver {
+ public:
+  virtual ~EntryReceiver() = default;
+  // Room for up to `size` bytes.
+  virtual char* Room(std::size_t size) = 0;
+  // The first `count` bytes of the room are filled; false stops the stream.
+  virtual bool Take(std::size_t count) = 0;
+};
+
+// Hands the entry's bytes to `receiver` in order; stops early once it
 // returns false.  The inflated bytes may never exceed the declared size, the
 // ratio bound or kMaxPartBytes, and must come to the declared size in the
 // end; otherwise the workbook is damaged (Failure).
+void StreamEntry(std::string_view file, const ZipEntry& entry, EntryReceiver& receiver);
+// The same, in pieces of a buffer of its own.
 void StreamEntry(std::string_view file, const ZipEntry& entry, const std::function<bool(std::string_view)>& sink);
 
 }  // namespace fa3::workbook

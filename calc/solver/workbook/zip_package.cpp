@@ -85,6 +85,13 @@ bool ZipPackage::Stream(std::string_view name, const std::function<bool(std::str
   return true;
 }
 
+bool ZipPackage::Stream(std::string_view name, EntryReceiver& receiver) const {
+  const ZipEntry* entry = Find(name);
+  if (entry == nullptr) return false;
+  StreamEntry(file_, *entry, receiver);
+  return true;
+}
+
 std::optional<std::string> ZipPackage::ReadPrefix(std::string_view name, std::size_t limit) const {
   std::string bytes;
   const bool found = Stream(name, [&bytes, limit](std::string_view piece) {

@@ -26,6 +26,7 @@ class ZipPackage {
   // Hands the entry's bytes to `sink` in pieces (see StreamEntry); false if
   // there is no such entry.
   bool Stream(std::string_view name, const std::function<bool(std::string_view)>& sink) const;
+  bool Stream(std::string_view name, EntryReceiver& receiver) const;
 
   // At most the first `limit` bytes of the entry; nullopt if there is none.
   std::optional<std::string> ReadPrefix(std::string_view name, std::size_t limit) const;

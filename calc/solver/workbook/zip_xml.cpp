@@ -7,12 +7,19 @@
 namespace fa3::workbook {
 
 bool ParseXmlPart(const ZipPackage& zip, std::string_view part, XmlHandler& handler) {
-  XmlPushParser parser(handler);
-  const bool found = zip.Stream(part, [&parser](std::string_view piece) {
-    parser.Feed(piece);
-    return true;
-  });
-  if (found) parser.Finish();
+  // Inflated straight into the parser's buffer.
+  class IntoParser : public EntryReceiver {
+   public:
+    explicit IntoParser(XmlHandler& handler) : parser(handler) {}
+    char* Room(std::size_t size) override { return parser.Room(size); }
+    bool Take(std::size_t count) override {
+      parser.Filled(count);
+      return true;
+    }
+    XmlPushParser parser;
+  } into(handler);
+  const bool found = zip.Stream(part, into);
+  if (found) into.parser.Finish();
   return found;
 }
 
