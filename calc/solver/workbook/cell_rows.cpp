@@ -15,6 +15,7 @@ constexpr std::uint64_t kEmpty = 0x7FF8000000000000;  // a quiet NaN, no text
 // A declared range of a million rows of a few columns gets its room at once;
 // a larger one grows as it is filled.
 constexpr std::size_t kCellsReservedAtMost = std::size_t{1} << 22;
+constexpr std::size_t kRowsLaidAhead = 4096;
 constexpr std::uint64_t kPayload = 0x0007FFFFFFFFFFFF;
 
 bool IsNumber(std::uint64_t bits) { return (bits & kExponent) != kExponent; }
@@ -57,9 +58,13 @@ std::uint64_t& CellRows::Make(std::size_t row, std::size_t column) {
   }
   if (row >= height_) {
     const std::size_t needed = (row + 1) * stride_;
-    if (needed > cells_.capacity() && row < expected_rows_)
-      cells_.reserve(std::min(expected_rows_ * stride_, kCellsReservedAtMost));
-    cells_.resize(needed, kEmpty);
+    if (needed > cells_.size()) {
+      if (needed > cells_.capacity() && row < expected_rows_)
+        cells_.reserve(std::min(expected_rows_ * stride_, kCellsReservedAtMost));
+      // Empty rows are laid out a block ahead, within the room already taken:
+      // one call a block instead of one a row.  Rows past height_ stay empty.
+      cells_.resize(std::max(needed, std::min(cells_.size() + kRowsLaidAhead * stride_, cells_.capacity())), kEmpty);
+    }
     height_ = row + 1;
   }
   width_ = std::max(width_, column + 1);
