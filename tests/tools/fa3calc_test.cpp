@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,31 +8,17 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "tests/tools/fa3calc_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string out, err;
-};
+using Result = Fa3calcResult;
 
-// Runs fa3calc in `dir` with the given arguments (already shell-quoted).
 Result Fa3calc(const std::string& args, const fs::path& dir = fs::temp_directory_path(),
                const std::string& env = "LC_ALL=C LANG=C") {
-  const fs::path errFile = fs::temp_directory_path() / ("fa3calc_stderr_" + std::to_string(::getpid()));
-  const std::string cmd =
-      "cd '" + dir.string() + "' && " + env + " '" FA3CALC_PATH "' " + args + " 2>'" + errFile.string() + "'";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  const int raw = pclose(pipe);
-  std::string err = fa3::ReadWholeFile(errFile.string()).value_or("");
-  fs::remove(errFile);
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out, err};
+  return RunFa3calc(args, dir, env);
 }
 
 class Fa3calcTest : public ::testing::Test {

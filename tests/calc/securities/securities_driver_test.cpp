@@ -1,31 +1,19 @@
 // The worked figures of the four securities forms through fa3calc.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "tests/tools/fa3calc_runner.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;
-};
-
-Outcome Fa3calc(const std::string& args, const fs::path& dir) {
-  const std::string cmd = "cd '" + dir.string() + "' && LC_ALL=de_DE.UTF-8 '" FA3CALC_PATH "' " + args + " 2>/dev/null";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  const int raw = pclose(pipe);
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+Fa3calcResult Fa3calc(const std::string& args, const fs::path& dir) {
+  return RunFa3calc(args, dir, "LC_ALL=de_DE.UTF-8");
 }
 
 struct DriverCase {
@@ -46,7 +34,7 @@ class SecuritiesThroughTheDriver : public ::testing::TestWithParam<DriverCase> {
 
 TEST_P(SecuritiesThroughTheDriver, ShowsTheWorkedFigures) {
   const DriverCase& c = GetParam();
-  const Outcome r = Fa3calc(std::string("run ") + c.args, dir_);
+  const Fa3calcResult r = Fa3calc(std::string("run ") + c.args, dir_);
   ASSERT_EQ(r.status, 0) << c.args;
   for (const char* text : c.expected)
     EXPECT_NE(r.out.find(text), std::string::npos) << c.args << " -> " << text << "\n" << r.out;
