@@ -4,8 +4,8 @@
 #include <string_view>
 #include <variant>
 
-#include "app/document.h"
-#include "common/form_table.h"
+#include "forms/document.h"
+#include "forms/form_table.h"
 
 namespace fa3 {
 

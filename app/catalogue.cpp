@@ -1,3 +1,4 @@
+#include "app/document_classes.h"
 #include "app/catalogue.h"
 
 #include <algorithm>

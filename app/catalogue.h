@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/document.h"
-#include "common/form.h"
+#include "forms/document.h"
+#include "forms/form.h"
 
 namespace fa3 {
 

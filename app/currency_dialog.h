@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/form.h"
+#include "forms/form.h"
 
 namespace fa3 {
 

@@ -7,15 +7,11 @@ void RepairActiveCurrency(SettingsStore& store) {
     store.WriteText(kCurrencySection, kCurrencyKey, kDefaultCurrency);
 }
 
-std::string ActiveCurrency(const SettingsStore& store) { return store.ReadText(kCurrencySection, kCurrencyKey); }
-
 bool RecordFirstStart(SettingsStore& store, const std::string& workingDirectory) {
   if (!store.ReadText(kDirSection, kFirstStartKey).empty()) return false;
   store.WriteText(kDirSection, kProgramFolderKey, workingDirectory);
   store.WriteText(kDirSection, kFirstStartKey, kFirstStartMarker);
   return true;
 }
-
-std::string ProgramFolder(const SettingsStore& store) { return store.ReadText(kDirSection, kProgramFolderKey); }
 
 }  // namespace fa3

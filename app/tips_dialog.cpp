@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/settings_store.h"
+#include "forms/settings_store.h"
 #include "common/cp1252.h"
 
 namespace fa3 {

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "tests/reference/reference_scans.h"
 #include "calc/credit/credit_effective_rate.h"
 #include "calc/credit/leasing_engine.h"
 

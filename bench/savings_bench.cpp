@@ -1,6 +1,7 @@
 // The endowment yield search and the savings plan at their slowest inputs.
 #include <benchmark/benchmark.h>
 
+#include "tests/reference/reference_scans.h"
 #include "calc/savings/life_engine.h"
 #include "calc/savings/savings_engine.h"
 

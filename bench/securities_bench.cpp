@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "tests/reference/reference_scans.h"
 #include "calc/securities/bond_yield_engine.h"
 #include "calc/securities/par_yield.h"
 #include "calc/securities/savings_bond_engine.h"

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/memory_form.h"
+#include "app/document_classes.h"
+#include "forms/memory_form.h"
 #include "calc/solver/effektiv_solver.h"
 #include "calc/solver/solver_form.h"
 #include "calc/solver/workbook/named_range.h"

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "tests/reference/reference_scans.h"
 #include "calc/solver/effektiv_solver.h"
 
 namespace {
@@ -52,7 +53,7 @@ void RunSearch(benchmark::State& state) {
 }
 
 void Fast(benchmark::State& state) { RunSearch<&fa3::CEffektivSolver::Solve>(state); }
-void PlainScan(benchmark::State& state) { RunSearch<&fa3::CEffektivSolver::SolvePlainScan>(state); }
+void PlainScan(benchmark::State& state) { RunSearch<&fa3::SolverPlainScan>(state); }
 
 // A stream that never crosses: the search runs up to the rate limit.
 void FastToTheLimit(benchmark::State& state) {

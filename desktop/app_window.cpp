@@ -8,9 +8,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "app/page_dialogs.h"
+#include "forms/page_dialogs.h"
 #include "app/shell_keys.h"
-#include "common/form.h"
+#include "forms/form.h"
 #include "common/product.h"
 #include "desktop/child_window.h"
 #include "desktop/main_window.h"

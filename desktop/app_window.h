@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/settings_store.h"
+#include "forms/settings_store.h"
 
 namespace fa3 {
 

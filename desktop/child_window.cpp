@@ -13,7 +13,7 @@
 #include <QStyle>
 
 #include "app/calc_file.h"
-#include "app/form_rules.h"
+#include "forms/form_rules.h"
 #include "common/product.h"
 #include "desktop/qt_form_view.h"
 

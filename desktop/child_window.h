@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/catalogue.h"
-#include "app/document.h"
+#include "forms/document.h"
 
 namespace fa3 {
 

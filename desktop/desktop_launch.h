@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "common/form.h"
+#include "forms/form.h"
 
 class QWidget;
 

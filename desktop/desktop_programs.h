@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "common/form.h"
+#include "forms/form.h"
 
 namespace fa3 {
 

@@ -31,8 +31,8 @@
 
 #include "app/calc_file.h"
 #include "app/currency_dialog.h"
-#include "app/page_dialogs.h"
-#include "app/settings_store.h"
+#include "forms/page_dialogs.h"
+#include "forms/settings_store.h"
 #include "app/tips_dialog.h"
 #include "common/product.h"
 #include "desktop/child_window.h"

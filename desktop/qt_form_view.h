@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/form.h"
+#include "forms/form.h"
 
 class QDialog;
 class QLabel;

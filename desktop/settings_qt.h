@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/settings_store.h"
+#include "forms/settings_store.h"
 
 class QSettings;
 

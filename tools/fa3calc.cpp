@@ -15,8 +15,8 @@
 
 #include "app/calc_file.h"
 #include "app/catalogue.h"
-#include "app/memory_form.h"
-#include "app/settings_store.h"
+#include "forms/memory_form.h"
+#include "forms/settings_store.h"
 #include "app/shell_keys.h"
 #include "desktop/settings_qt.h"
 #include "tools/headless_output.h"

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/memory_form.h"
+#include "forms/memory_form.h"
 
 namespace fa3 {
 

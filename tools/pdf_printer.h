@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "common/form.h"
+#include "forms/form.h"
 
 namespace fa3 {
 

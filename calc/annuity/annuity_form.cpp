@@ -4,14 +4,14 @@
 #include <array>
 #include <map>
 
-#include "app/calculator_form.h"
+#include "forms/calculator_form.h"
 #include "calc/annuity/annuity_engine.h"
 #include "calc/annuity/annuity_tuning_dialog.h"
 #include "calc/annuity/extra_repayments_dialog.h"
 #include "calc/annuity/loan_schedule.h"
 #include "calc/annuity/loan_statistics_dialog.h"
 #include "calc/annuity/payment_schedule_dialog.h"
-#include "common/input_check.h"
+#include "forms/input_check.h"
 #include "common/number_text.h"
 #include "common/report_frame.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "calc/annuity/stored_loan_ids.h"
-#include "common/form.h"
+#include "forms/form.h"
 
 namespace fa3 {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "calc/annuity/stored_loan_ids.h"
-#include "common/form.h"
+#include "forms/form.h"
 
 namespace fa3 {
 

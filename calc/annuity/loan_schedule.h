@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_store.h"
+#include "forms/settings_store.h"
 #include "calc/annuity/stored_loan_ids.h"
-#include "common/form.h"
+#include "forms/form.h"
 #include "common/number_text.h"
 
 namespace fa3 {

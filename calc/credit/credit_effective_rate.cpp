@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "calc/solver/effektiv_solver.h"
-#include "calc/solver/grid_crossing_search.h"
-#include "calc/solver/present_values.h"
-#include "common/trial_rate_grid.h"
+#include "common/rate_search/exact_search.h"
+#include "common/rate_search/monthly_stream.h"
+#include "common/rate_search/search_progress.h"
+#include "common/rate_search/trial_rate_grid.h"
 
 namespace fa3 {
 namespace {
@@ -24,7 +24,7 @@ double StartingGap(double volume, int termMonths, double instalment) {
 }
 
 int BarPosition(double presentValue, double volume, double startingGap) {
-  return std::clamp(CEffektivSolver::ProgressValue(presentValue - volume, startingGap), 0, 100);
+  return std::clamp(SearchProgress(presentValue - volume, startingGap), 0, 100);
 }
 
 // The first grid index whose rate is above the give-up rate: the pass that
@@ -37,31 +37,6 @@ std::int64_t GiveUpPass() {
 }
 
 }  // namespace
-
-InstalmentRateSearch SearchInstalmentRatePlainScan(double volume, int termMonths, double instalment) {
-  InstalmentRateSearch s;
-  if (!Searched(volume, termMonths)) return s;
-  s.ran = true;
-  const double d0 = StartingGap(volume, termMonths, instalment);
-  double r = 0.0;
-  double pv = kInstalmentStartValue;
-  while (!(pv < volume)) {
-    pv = 0.0;
-    for (int t = 1; t <= termMonths; ++t) pv += instalment / std::pow(1.0 + r, t / 12.0);
-    ++s.evaluations;
-    ++s.passes;
-    r += kInstalmentRateStep;
-    if (r > kInstalmentGiveUpRate) {
-      s.gaveUp = true;
-      r = kInstalmentGaveUpRate;
-      pv = 0.0;
-    }
-    s.progress = BarPosition(pv, volume, d0);
-    if (s.gaveUp) break;  // even when 0 is not below the amount
-  }
-  s.rate = r;
-  return s;
-}
 
 // The scan's pass k evaluates grid point k - 1; the pass that gives up is the
 // one after which r is above 0.3, and it gives up even when it crosses.
@@ -85,10 +60,12 @@ InstalmentRateSearch SearchInstalmentRate(double volume, int termMonths, double 
     outlays[0] = volume;
     returns[0] = 0.0;
     const CashFlowPresentValues flow(outlays.data(), returns.data(), outlays.size());
-    GridCrossingSearch search(flow, s.evaluations, s.boundEvaluations);
-    PresentValues values;
-    found = search.FindCrossing(grid, giveUpPass - 1, values);
-    pv = values.returns;
+    MonthlyStreamStop stop(flow);
+    ExactSearch search(stop);
+    found = search.FindStop(grid, giveUpPass - 1);
+    pv = stop.Last().returns;
+    s.evaluations = search.Work().evaluations;
+    s.boundEvaluations = search.Work().bounds;
   }
   if (found) {
     grid.Step();

@@ -29,7 +29,7 @@ struct InstalmentRateSearch {
   std::int64_t passes = 0;
   int progress = 0;  // the bar after the last pass
 
-  // Work done, for benchmarks (see GridCrossingSearch).
+  // Work done, for benchmarks (see ExactSearch).
   std::int64_t evaluations = 0;
   std::int64_t boundEvaluations = 0;
 };
@@ -37,8 +37,5 @@ struct InstalmentRateSearch {
 // Skips stretches of the grid that provably hold no crossing; returns what
 // the plain scan returns.
 InstalmentRateSearch SearchInstalmentRate(double volume, int termMonths, double instalment);
-
-// One pass per grid point: the reference for SearchInstalmentRate.
-InstalmentRateSearch SearchInstalmentRatePlainScan(double volume, int termMonths, double instalment);
 
 }  // namespace fa3

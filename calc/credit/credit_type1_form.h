@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "common/form.h"
+#include "forms/form.h"
 
 namespace fa3 {
 

@@ -3,10 +3,10 @@
 
 #include <array>
 
-#include "app/calculator_form.h"
+#include "forms/calculator_form.h"
 #include "calc/credit/credit_form_parts.h"
 #include "calc/credit/credit_type2_engine.h"
-#include "common/input_check.h"
+#include "forms/input_check.h"
 #include "common/number_text.h"
 
 namespace fa3 {

@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/solver/effektiv_solver.h"
-#include "calc/solver/grid_crossing_search.h"
-#include "calc/solver/present_values.h"
-#include "common/trial_rate_grid.h"
+#include "common/rate_search/exact_search.h"
+#include "common/rate_search/monthly_stream.h"
+#include "common/rate_search/search_progress.h"
+#include "common/rate_search/trial_rate_grid.h"
 
 namespace fa3 {
 namespace {
 
-constexpr double kStartReturns = 1e99;
-
 int BarPosition(double gap, double firstGap) {
-  return std::clamp(CEffektivSolver::ProgressValue(gap, firstGap), 0, 100);
+  return std::clamp(SearchProgress(gap, firstGap), 0, 100);
 }
 
 // The pass after which r is no longer below the limit (at least the first).
@@ -49,56 +47,26 @@ LeasingRefusal CheckLeasingInputs(const LeasingInputs& in) {
   return LeasingRefusal::None;
 }
 
-LeasingRateSearch SearchLeasingRatePlainScan(const LeasingSeries& series, double rateLimit) {
-  LeasingRateSearch s;
-  const std::size_t n = series.outlays.size();
-  double a = kStartReturns;
-  double b = 0.0;
-  double r = 0.0;
-  double firstGap = 0.0;
-  while (!(a < b)) {
-    const double base = 1.0 + r;
-    b = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (series.outlays[i] != 0.0) b += series.outlays[i] / std::pow(base, static_cast<double>(i) / 12.0);
-    }
-    double running = 0.0;
-    for (std::size_t j = 0; j < n; ++j) {
-      if (series.returns[j] != 0.0) {
-        running += series.returns[j] / std::pow(base, static_cast<double>(j) / 12.0);
-        a = running;
-      }
-    }
-    if (s.passes == 0) firstGap = a - b;
-    s.progress = BarPosition(a - b, firstGap);
-    ++s.passes;
-    ++s.evaluations;
-    r += kLeasingRateStep;
-    if (!(a < b) && !(r < rateLimit)) {
-      s.limitReached = true;
-      break;
-    }
-  }
-  s.rate = r - kLeasingRateStep;
-  return s;
-}
-
 // Pass k evaluates grid point k - 1; the last pass is the one that leaves r
 // at the limit.
 LeasingRateSearch SearchLeasingRate(const LeasingSeries& series, double rateLimit) {
   LeasingRateSearch s;
   const CashFlowPresentValues flow(series.outlays.data(), series.returns.data(), series.outlays.size());
-  GridCrossingSearch search(flow, s.evaluations, s.boundEvaluations);
+  MonthlyStreamStop stop(flow);
+  ExactSearch search(stop);
   TrialRateGrid grid(0.0, kLeasingRateStep);
-  const PresentValues first = search.Evaluate(grid);
+  const PresentValues first = flow.At(grid.Rate());
   const double firstGap = first.Gap();
   const std::int64_t lastPass = LastPass(rateLimit);
   PresentValues values = first;
   bool found = first.Crossed();
   if (!found) {
     grid.Step();
-    found = search.FindCrossing(grid, lastPass, values);
+    found = search.FindStop(grid, lastPass);
+    values = stop.Last();
   }
+  s.evaluations = 1 + search.Work().evaluations;
+  s.boundEvaluations = search.Work().bounds;
   if (found) {
     grid.Step();
     s.passes = grid.Index();
@@ -109,7 +77,8 @@ LeasingRateSearch SearchLeasingRate(const LeasingSeries& series, double rateLimi
   s.limitReached = true;
   s.passes = lastPass;
   const TrialRateGrid lastPoint = TrialRateGrid::At(lastPass - 1, 0.0, kLeasingRateStep);
-  s.progress = BarPosition(search.Evaluate(lastPoint).Gap(), firstGap);
+  ++s.evaluations;
+  s.progress = BarPosition(flow.At(lastPoint.Rate()).Gap(), firstGap);
   TrialRateGrid after = lastPoint;
   after.Step();
   s.rate = after.Rate() - kLeasingRateStep;

@@ -57,7 +57,7 @@ struct LeasingRateSearch {
   std::int64_t passes = 0;
   int progress = 0;  // the bar after the last pass
 
-  // Work done, for benchmarks (see GridCrossingSearch).
+  // Work done, for benchmarks (see ExactSearch).
   std::int64_t evaluations = 0;
   std::int64_t boundEvaluations = 0;
 };
@@ -65,8 +65,5 @@ struct LeasingRateSearch {
 // Skips stretches of the grid that provably hold no crossing; returns what
 // the plain scan returns. rateLimit must stay far below 2^30.
 LeasingRateSearch SearchLeasingRate(const LeasingSeries& series, double rateLimit = kLeasingRateLimit);
-
-// One pass per grid point: the reference for SearchLeasingRate.
-LeasingRateSearch SearchLeasingRatePlainScan(const LeasingSeries& series, double rateLimit = kLeasingRateLimit);
 
 }  // namespace fa3

@@ -4,24 +4,31 @@
 #include <cmath>
 #include <limits>
 
-#include "common/trial_rate_grid.h"
+#include "common/rate_search/exact_search.h"
+#include "common/rate_search/trial_rate_grid.h"
 
 namespace fa3 {
 namespace {
 
-// Bounds the scan's value over a stretch of factors [qa, qb] from a cheap
-// evaluation: per year, sum of q^j over its twelve months = q^(12(y-1)) *
-// (q + ... + q^12), then Horner over the years in q^12. Premiums above and
-// below zero are bounded apart, each part rises with q.
-class StretchBound {
+// The scan stops where the value exceeds the payout or is no number. A
+// stretch of factors [qa, qb] is bounded from a cheap evaluation: per year,
+// sum of q^j over its twelve months = q^(12(y-1)) * (q + ... + q^12), then
+// Horner over the years in q^12. Premiums above and below zero are bounded
+// apart, each part rises with q.
+class PremiumValueStop : public StopTest {
  public:
-  explicit StretchBound(const std::vector<double>& premiums) : premiums_(premiums) {
+  PremiumValueStop(const std::vector<double>& premiums, double payout) : premiums_(premiums), payout_(payout) {
     hasNegative_ = std::any_of(premiums.begin(), premiums.end(), [](double p) { return p < 0.0; });
+  }
+
+  bool StopsAt(double q) override {
+    last_ = PremiumValue(premiums_, q);
+    return last_ > payout_ || std::isnan(last_);
   }
 
   // True when no factor of the stretch can give a value above the payout,
   // nor one that is no number.
-  bool Clear(double qa, double qb, double payout) const {
+  bool ProvenClear(double qa, double qb) override {
     const double months = 12.0 * static_cast<double>(premiums_.size());
     if (!std::isfinite(std::pow(qb, months))) return false;
     const Parts b = At(qb);
@@ -29,8 +36,11 @@ class StretchBound {
     if (!(abs < kHuge)) return false;
     const double negativeLow = hasNegative_ ? At(qa).negative : 0.0;
     const double upper = b.positive - negativeLow + kMargin * abs;
-    return upper <= payout;
+    return upper <= payout_;
   }
+
+  // The value at the point stopped at.
+  double Last() const { return last_; }
 
  private:
   // Relative error allowed for this evaluation and the scan's own rounding
@@ -56,7 +66,9 @@ class StretchBound {
   }
 
   const std::vector<double>& premiums_;
+  double payout_;
   bool hasNegative_ = false;
+  double last_ = 0.0;
 };
 
 }  // namespace
@@ -84,39 +96,14 @@ FactorSearch SearchMonthlyFactor(const std::vector<double>& premiums, double pay
     return s;
   }
   TrialRateGrid grid(kLifeFactorStart, kLifeFactorStep);
-  TrialRateGrid limitAt = grid;
-  limitAt.AdvanceUntilAtLeast(limit);
-  const std::int64_t end = limitAt.Index();
-  const StretchBound bound(premiums);
-  constexpr std::int64_t kMaxWidth = std::int64_t{1} << 30;
-  std::int64_t width = 16;
-  while (grid.Index() < end) {
-    const std::int64_t span = std::min(width, end - grid.Index());
-    if (span == 1) {
-      const double value = PremiumValue(premiums, grid.Rate());
-      ++s.evaluations;
-      grid.Step();
-      if (value > payout || std::isnan(value)) {
-        s.found = value > payout;
-        s.passes = grid.Index();
-        s.factor = grid.Rate();
-        return s;
-      }
-      width = 2;
-      continue;
-    }
-    TrialRateGrid last = grid;
-    last.Advance(span - 1);
-    ++s.boundEvaluations;
-    if (bound.Clear(grid.Rate(), last.Rate(), payout)) {
-      grid = last;
-      grid.Step();
-      width = std::min(span * 2, kMaxWidth);
-    } else {
-      width = span / 2;
-    }
-  }
-  s.passes = end;
+  PremiumValueStop stop(premiums, payout);
+  ExactSearch search(stop);
+  const bool stopped = search.FindStop(grid, FirstIndexAtLeast(kLifeFactorStart, kLifeFactorStep, limit));
+  s.evaluations = search.Work().evaluations;
+  s.boundEvaluations = search.Work().bounds;
+  s.found = stopped && stop.Last() > payout;
+  if (stopped) grid.Step();  // the scan adds the step after the value
+  s.passes = grid.Index();
   s.factor = grid.Rate();
   return s;
 }

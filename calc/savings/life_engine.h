@@ -70,8 +70,5 @@ struct FactorSearch {
 double PremiumValue(const std::vector<double>& premiums, double q);
 
 FactorSearch SearchMonthlyFactor(const std::vector<double>& premiums, double payout, double limit = kLifeFactorLimit);
-// The same search, one value per grid point: the reference for SearchMonthlyFactor.
-FactorSearch SearchMonthlyFactorPlainScan(const std::vector<double>& premiums, double payout,
-                                          double limit = kLifeFactorLimit);
 
 }  // namespace fa3

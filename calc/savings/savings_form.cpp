@@ -3,9 +3,9 @@
 
 #include <array>
 
-#include "app/calculator_form.h"
+#include "forms/calculator_form.h"
 #include "calc/savings/savings_engine.h"
-#include "common/input_check.h"
+#include "forms/input_check.h"
 #include "common/number_text.h"
 #include "common/product.h"
 #include "common/report_frame.h"

@@ -32,7 +32,7 @@ YieldScan BondYieldScan(const BondInputs& in) {
 
 BondResults CalculateBondYield(const BondInputs& in) {
   BondResults res;
-  const ScanOutcome out = FastScan(BondYieldScan(in));
+  const ScanOutcome out = SearchYield(BondYieldScan(in));
   res.found = out.found;
   res.yield = (out.nextTrial - 1) * 100;
   res.loss = !((in.issuePrice - in.repaymentPrice) - in.term * in.coupon < 0);

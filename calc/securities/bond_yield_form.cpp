@@ -3,12 +3,12 @@
 
 #include <array>
 
-#include "app/calculator_form.h"
+#include "forms/calculator_form.h"
 #include "calc/securities/bond_yield_engine.h"
 #include "calc/securities/securities_texts.h"
 #include "calc/securities/yield_report.h"
 #include "calc/securities/zero_bond_dialog.h"
-#include "common/input_check.h"
+#include "forms/input_check.h"
 #include "common/number_text.h"
 
 namespace fa3 {

@@ -25,7 +25,7 @@ YieldScan ParYieldScan(const double* rates, int years) {
 }
 
 ParYield FindParYield(const double* rates, int years) {
-  const ScanOutcome out = FastScan(ParYieldScan(rates, years));
+  const ScanOutcome out = SearchYield(ParYieldScan(rates, years));
   return {out.found, out.nextTrial};
 }
 

@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 
-#include "app/calculator_form.h"
+#include "forms/calculator_form.h"
 #include "calc/securities/savings_bond_engine.h"
 #include "calc/securities/securities_texts.h"
-#include "common/input_check.h"
+#include "forms/input_check.h"
 #include "common/number_text.h"
 
 namespace fa3 {

@@ -1,6 +1,6 @@
 #include "calc/securities/securities_texts.h"
 
-#include "common/input_check.h"
+#include "forms/input_check.h"
 #include "common/number_text.h"
 #include "common/product.h"
 

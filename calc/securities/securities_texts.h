@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/form.h"
+#include "forms/form.h"
 
 namespace fa3 {
 

@@ -42,6 +42,7 @@ YieldScan StockYearScan(const StockInputs& in, int year) {
   scan.limit = kStockRateLimit;
   scan.presentValue = [in, year](double r) { return StockPresentValue(in, year, r); };
   scan.base = [](double r) { return 1.0 + r / 100.0; };
+  scan.power = PowerForm::ExpOfLog;
   for (int j = 1; j < year; ++j) scan.terms.push_back({in.dividends[j - 1], j});
   scan.terms.push_back({in.repayment + in.dividends[year - 1], year});
   return scan;
@@ -57,7 +58,7 @@ StockResults CalculateStockYield(const StockInputs& in) {
     return res;
   }
   for (int k = 1; k <= in.term; ++k) {
-    const ScanOutcome out = FastScan(StockYearScan(in, k));
+    const ScanOutcome out = SearchYield(StockYearScan(in, k));
     res.years.push_back({out.found, out.trial});
   }
   return res;

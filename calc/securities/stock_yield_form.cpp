@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <array>
 
-#include "app/calculator_form.h"
+#include "forms/calculator_form.h"
 #include "calc/securities/securities_texts.h"
 #include "calc/securities/stock_yield_engine.h"
 #include "calc/securities/year_fields.h"
 #include "calc/securities/yield_report.h"
-#include "common/input_check.h"
+#include "forms/input_check.h"
 #include "common/number_text.h"
 
 namespace fa3 {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/form.h"
+#include "forms/form.h"
 
 namespace fa3 {
 

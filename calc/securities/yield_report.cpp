@@ -1,6 +1,6 @@
 #include "calc/securities/yield_report.h"
 
-#include "app/form_rules.h"
+#include "forms/form_rules.h"
 
 namespace fa3 {
 

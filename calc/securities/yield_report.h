@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/form.h"
+#include "forms/form.h"
 #include "common/report_frame.h"
 
 namespace fa3 {

@@ -1,37 +1,20 @@
 #include "calc/securities/yield_scan.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
-#include "common/trial_rate_grid.h"
+#include "common/rate_search/exact_search.h"
 
 namespace fa3 {
 namespace {
 
-// Relative error allowed between the calculator's present value and the
-// exact sum at the same q, and for the bound's own sums: the true errors of
-// a few dozen terms with std::exp/std::log/std::pow are near 1e-14.
-constexpr double kRelativeError = 1e-12;
-// Absolute share for terms lost below the smallest doubles.
-constexpr double kTinyTerm = 1e-290;
-// Exact evaluations one search may spend where no stretch can be cleared
-// (present values that stay within rounding noise of the target).
-constexpr std::int64_t kEvaluationBudget = 100'000;
-
-std::int64_t LimitIndex(const YieldScan& scan) {
-  TrialRateGrid grid(scan.start, scan.step);
-  grid.AdvanceUntilAtLeast(scan.limit);
-  return grid.Index();
-}
-
-ScanOutcome Found(const TrialRateGrid& at, ScanOutcome out) {
-  out.found = true;
-  out.index = at.Index();
-  out.trial = at.Rate();
-  TrialRateGrid next = at;
-  next.Step();
-  out.nextTrial = next.Rate();
-  return out;
-}
+constexpr double kUnit = DBL_EPSILON / 2.0;  // unit roundoff
+// Assumed relative error of std::pow, std::exp and std::log, in units of
+// kUnit (4 ulp; glibc stays below 1 ulp).
+constexpr double kLibmError = 8.0;
+// Absolute share per term for values lost below the smallest doubles.
+constexpr double kTinyTerm = 0x1p-1000;
 
 struct Sums {
   double positive = 0.0;  // sum of the positive terms
@@ -50,67 +33,73 @@ Sums SumsAt(const std::vector<DiscountTerm>& terms, double q) {
   return s;
 }
 
-double Magnitude(const std::vector<DiscountTerm>& terms) {
-  double m = 0.0;
-  for (const auto& t : terms) m += std::fabs(t.coefficient);
-  return m;
-}
+// The scan's test, c_j / q^e_j summed, and a proof that a stretch holds no
+// stop (exact_search.md, "Discounted sums").
+class DiscountedSumStop : public StopTest {
+ public:
+  explicit DiscountedSumStop(const YieldScan& scan) : scan_(scan) {
+    for (const auto& t : scan.terms) {
+      maxExponent_ = std::max(maxExponent_, std::fabs(static_cast<double>(t.exponent)));
+      magnitude_ += std::fabs(t.coefficient);
+      finite_ = finite_ && std::isfinite(t.coefficient);
+    }
+  }
 
-// Whether every trial value t of [from, to] gives PV(t) >= target: for
-// q(from) <= q <= q(to) the exact sum is at least positive(q(to)) -
-// negative(q(from)), and the computed one lies within the margin of it.
-bool StretchClear(const YieldScan& scan, double from, double to, double magnitude) {
-  const double qLow = scan.base(from);
-  const double qHigh = scan.base(to);
-  if (!(qLow >= 1.0 && qHigh >= qLow && std::isfinite(qHigh))) return false;
-  const Sums atLow = SumsAt(scan.terms, qLow);
-  const Sums atHigh = SumsAt(scan.terms, qHigh);
-  const double margin = 4.0 * kRelativeError * (atLow.positive + atLow.negative) + kTinyTerm * (magnitude + 1.0);
-  const double lower = atHigh.positive * (1.0 - 4.0 * kRelativeError) - atLow.negative * (1.0 + 4.0 * kRelativeError);
-  return lower - margin >= scan.target;
-}
+  bool StopsAt(double t) override { return scan_.presentValue(t) < scan_.target; }
+
+  bool ProvenClear(double from, double to) override {
+    const double qLow = scan_.base(from);
+    const double qHigh = scan_.base(to);
+    if (!finite_ || !(qLow > 0.0 && qHigh >= qLow && std::isfinite(qHigh))) return false;
+    const Sums atLow = SumsAt(scan_.terms, qLow);
+    const Sums atHigh = SumsAt(scan_.terms, qHigh);
+    if (!std::isfinite(atLow.positive + atLow.negative)) return false;
+    const double terms = static_cast<double>(scan_.terms.size());
+    // Each computed term of the scan within termError of its exact value,
+    // the scan's sum within terms * u of the sum of its terms, and each of the
+    // bound's own sums within ownError of its exact value.
+    double termError = kLibmError + 2.0;
+    if (scan_.power == PowerForm::ExpOfLog)
+      termError += (kLibmError + 1.0) * maxExponent_ * std::fabs(std::log(qHigh)) + kLibmError;
+    const double ownError = terms + kLibmError + 4.0;
+    const double exactLower = atHigh.positive - atLow.negative;
+    const double margin = 2.0 * kUnit *
+                              (ownError * (atHigh.positive + atLow.negative) +
+                               (termError + terms) * (atLow.positive + atLow.negative)) +
+                          terms * (magnitude_ + 1.0) * kTinyTerm;
+    return exactLower - margin >= scan_.target;
+  }
+
+ private:
+  const YieldScan& scan_;
+  double maxExponent_ = 0.0;
+  double magnitude_ = 0.0;
+  bool finite_ = true;
+};
 
 }  // namespace
 
-ScanOutcome PlainScan(const YieldScan& scan) {
-  const std::int64_t limit = LimitIndex(scan);
+std::int64_t LimitIndex(const YieldScan& scan) { return FirstIndexAtLeast(scan.start, scan.step, scan.limit); }
+
+ScanOutcome FoundAt(std::int64_t index, const YieldScan& scan) {
   ScanOutcome out;
-  TrialRateGrid grid(scan.start, scan.step);
-  while (grid.Index() < limit) {
-    ++out.evaluations;
-    if (scan.presentValue(grid.Rate()) < scan.target) return Found(grid, out);
-    grid.Step();
-  }
+  out.found = true;
+  out.index = index;
+  TrialRateGrid at = TrialRateGrid::At(index, scan.start, scan.step);
+  out.trial = at.Rate();
+  at.Step();
+  out.nextTrial = at.Rate();
   return out;
 }
 
-ScanOutcome FastScan(const YieldScan& scan) {
-  const std::int64_t limit = LimitIndex(scan);
-  const double magnitude = Magnitude(scan.terms);
-  ScanOutcome out;
+ScanOutcome SearchYield(const YieldScan& scan) {
+  DiscountedSumStop stop(scan);
+  ExactSearch search(stop);
   TrialRateGrid grid(scan.start, scan.step);
-  std::int64_t length = 1;
-  while (grid.Index() < limit) {
-    length = std::min(length, limit - grid.Index());
-    if (length > 1) {
-      TrialRateGrid end = grid;
-      end.Advance(length - 1);
-      ++out.bounds;
-      if (StretchClear(scan, grid.Rate(), end.Rate(), magnitude)) {
-        grid = end;
-        grid.Step();
-        length *= 2;
-      } else {
-        length /= 2;
-      }
-      continue;
-    }
-    ++out.evaluations;
-    if (scan.presentValue(grid.Rate()) < scan.target) return Found(grid, out);
-    if (out.evaluations >= kEvaluationBudget) return out;
-    grid.Step();
-    length = 2;
-  }
+  ScanOutcome out;
+  if (search.FindStop(grid, LimitIndex(scan))) out = FoundAt(grid.Index(), scan);
+  out.evaluations = search.Work().evaluations;
+  out.bounds = search.Work().bounds;
   return out;
 }
 

@@ -4,7 +4,7 @@
 
 #include "calc/securities/bond_yield_engine.h"
 #include "calc/securities/securities_texts.h"
-#include "common/input_check.h"
+#include "forms/input_check.h"
 #include "common/number_text.h"
 
 namespace fa3 {

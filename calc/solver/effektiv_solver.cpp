@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/solver/grid_crossing_search.h"
-#include "calc/solver/present_values.h"
-#include "common/trial_rate_grid.h"
+#include "common/rate_search/exact_search.h"
+#include "common/rate_search/monthly_stream.h"
+#include "common/rate_search/search_progress.h"
+#include "common/rate_search/trial_rate_grid.h"
 
 namespace fa3 {
 
@@ -23,16 +24,7 @@ SolverCheck CEffektivSolver::CheckInput(const double* outlays, const double* ret
   return check;
 }
 
-int CEffektivSolver::ProgressValue(double gap, double firstGap) {
-  if (firstGap == 0.0) {
-    return 100;
-  }
-  const double value = 100.0 - gap / firstGap * 100.0;
-  if (std::isnan(value)) {
-    return 0;
-  }
-  return static_cast<int>(std::trunc(std::clamp(value, -1e9, 1e9)));
-}
+int CEffektivSolver::ProgressValue(double gap, double firstGap) { return SearchProgress(gap, firstGap); }
 
 double CEffektivSolver::EffectiveRateLimit(double rateLimit) {
   if (std::isnan(rateLimit)) {
@@ -103,13 +95,23 @@ SolverResult CEffektivSolver::Solve(const double* outlays, const double* returns
   }
 
   const CashFlowPresentValues flow(outlays, returns, n);
-  GridCrossingSearch search(flow, result.evaluations, result.boundEvaluations,
-                            [&reporter](double gap) { reporter.Rising(gap); });
+  MonthlyStreamStop stop(flow, [&reporter](double gap) { reporter.Rising(gap); });
+  ExactSearch search(stop);
+  std::int64_t ownEvaluations = 0;  // the points the scan reports, outside the search
+  auto evaluate = [&](const TrialRateGrid& at) {
+    ++ownEvaluations;
+    return flow.At(at.Rate());
+  };
+  auto countWork = [&] {
+    result.evaluations = ownEvaluations + search.Work().evaluations;
+    result.boundEvaluations = search.Work().bounds;
+  };
 
   TrialRateGrid grid(0.0, kRateStep);
-  const PresentValues first = search.Evaluate(grid);
+  const PresentValues first = evaluate(grid);
   reporter.FirstPass(first.Gap());
   auto foundAt = [&](const TrialRateGrid& at) {
+    countWork();
     TrialRateGrid after = at;
     after.Step();
     result.passes = after.Index();
@@ -122,8 +124,9 @@ SolverResult CEffektivSolver::Solve(const double* outlays, const double* returns
   grid.Step();
 
   // The scan's last report before it stops or asks.
-  auto reportPass = [&](std::int64_t pass) { reporter.LastPass(search.Evaluate(TrialRateGrid::At(pass - 1)).Gap()); };
+  auto reportPass = [&](std::int64_t pass) { reporter.LastPass(evaluate(TrialRateGrid::At(pass - 1)).Gap()); };
   auto noRate = [&](std::int64_t passes, bool limitReached) {
+    countWork();
     result.passes = passes;
     result.aborted = true;
     result.limitReached = limitReached;
@@ -132,9 +135,8 @@ SolverResult CEffektivSolver::Solve(const double* outlays, const double* returns
 
   const std::int64_t questionAfter = PassesReaching(kQuestionRate);
   const std::int64_t limitAfter = PassesReaching(EffectiveRateLimit(rateLimit));
-  PresentValues values;
-  if (search.FindCrossing(grid, std::min(questionAfter, limitAfter), values)) {
-    reporter.LastPass(values.Gap());
+  if (search.FindStop(grid, std::min(questionAfter, limitAfter))) {
+    reporter.LastPass(stop.Last().Gap());
     return foundAt(grid);
   }
   if (questionAfter <= limitAfter) {
@@ -143,8 +145,8 @@ SolverResult CEffektivSolver::Solve(const double* outlays, const double* returns
     if (!goOn || questionAfter == limitAfter) {
       return noRate(questionAfter, goOn);
     }
-    if (search.FindCrossing(grid, limitAfter, values)) {
-      reporter.LastPass(values.Gap());
+    if (search.FindStop(grid, limitAfter)) {
+      reporter.LastPass(stop.Last().Gap());
       return foundAt(grid);
     }
   }

@@ -9,7 +9,7 @@
 // present values are summed in month order, skipping entries that are 0.
 //
 // Solve() finds exactly the grid point and pass count of the plain scan
-// (SolvePlainScan), but skips stretches of the grid that provably hold no
+// (the plain scan), but skips stretches of the grid that provably hold no
 // crossing, so it needs only a few dozen sweeps over the stream.
 
 #include <cstddef>
@@ -22,7 +22,6 @@ namespace fa3 {
 inline constexpr double kRateStep = 0.00001;
 // Crossing this trial rate, the user is asked once whether to go on.
 inline constexpr double kQuestionRate = 1.0;
-inline constexpr double kStartPresentValueReturns = 1e99;
 inline constexpr double kStartPresentValueOutlays = 0.0;
 
 // Some streams never cross (e.g. a first payment that is a return larger
@@ -81,18 +80,10 @@ class CEffektivSolver {
                             const ProgressHook& progress, const AskContinueHook& askContinue,
                             double rateLimit = kRateLimit);
 
-  // The same search as one pass per grid point; the reference for Solve.
-  // Reports progress after every pass.
-  static SolverResult SolvePlainScan(const double* outlays, const double* returns, std::size_t n,
-                                     const SolverCheck& check, const ProgressHook& progress,
-                                     const AskContinueHook& askContinue, double rateLimit = kRateLimit);
-
-  // 100 - gap / firstGap * 100, cut toward zero and kept within +-1e9.
-  // A first gap of 0 (balanced from the start) gives 100; a gap that is not
-  // a number (from infinite amounts) gives 0.
+  // The search's progress value (SearchProgress).
   static int ProgressValue(double gap, double firstGap);
 
-  // The limit Solve and SolvePlainScan actually use for rateLimit.
+  // The limit the search actually uses for rateLimit.
   static double EffectiveRateLimit(double rateLimit);
 };
 

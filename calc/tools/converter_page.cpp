@@ -2,7 +2,7 @@
 // program gives it a pane and a button for the desktop's calculator.
 #include "calc/tools/converter_page.h"
 
-#include "app/help_pane.h"
+#include "forms/help_pane.h"
 
 namespace fa3 {
 namespace {

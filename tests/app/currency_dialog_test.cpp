@@ -1,10 +1,11 @@
+#include "app/document_classes.h"
 #include "app/currency_dialog.h"
 
 #include <gtest/gtest.h>
 
-#include "app/document.h"
-#include "app/memory_form.h"
-#include "app/settings_store.h"
+#include "forms/document.h"
+#include "forms/memory_form.h"
+#include "forms/settings_store.h"
 #include "app/shell_keys.h"
 
 namespace fa3 {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/help_pane.h"
+#include "forms/help_pane.h"
 
 namespace fa3 {
 namespace {

@@ -1,3 +1,4 @@
+#include "app/document_classes.h"
 #include "app/tips_dialog.h"
 
 #include <gtest/gtest.h>
@@ -6,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/document.h"
-#include "app/memory_form.h"
-#include "app/settings_store.h"
+#include "forms/document.h"
+#include "forms/memory_form.h"
+#include "forms/settings_store.h"
 
 namespace fa3 {
 namespace {

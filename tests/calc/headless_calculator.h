@@ -3,7 +3,8 @@
 // currency is "Euro" and whose program folder is /opt/fa3.
 #include <memory>
 
-#include "app/memory_form.h"
+#include "app/document_classes.h"
+#include "forms/memory_form.h"
 
 namespace fa3 {
 

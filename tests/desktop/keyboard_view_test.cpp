@@ -4,7 +4,8 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "app/page_dialogs.h"
+#include "app/document_classes.h"
+#include "forms/page_dialogs.h"
 #include "tests/desktop/view_test_support.h"
 
 namespace fa3 {

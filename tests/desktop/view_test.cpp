@@ -1,4 +1,5 @@
 // The desktop program's real windows on the offscreen platform.
+#include "app/document_classes.h"
 #include "tests/desktop/view_test_support.h"
 
 namespace fa3 {

@@ -31,7 +31,7 @@
 
 #include "app/calc_file.h"
 #include "app/catalogue.h"
-#include "app/settings_store.h"
+#include "forms/settings_store.h"
 #include "app/shell_keys.h"
 #include "common/canvas.h"
 #include "desktop/app_window.h"

@@ -1,5 +1,6 @@
 // The main window's handling of child windows: several windows on one document,
 // quitting, arranging and the window list.
+#include "app/document_classes.h"
 #include "tests/desktop/view_test_support.h"
 
 namespace fa3 {

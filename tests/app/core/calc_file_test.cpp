@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/document_classes.h"
 #include "app/calc_file.h"
 #include "common/atomic_file.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/document_classes.h"
 #include "app/catalogue.h"
 
 namespace fa3 {

@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "app/catalogue.h"
-#include "app/memory_form.h"
-#include "app/settings_store.h"
+#include "forms/memory_form.h"
+#include "forms/settings_store.h"
 
 namespace fa3 {
 namespace {

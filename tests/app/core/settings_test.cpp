@@ -2,8 +2,9 @@
 
 #include <filesystem>
 
-#include "app/form_rules.h"
-#include "app/memory_form.h"
+#include "app/document_classes.h"
+#include "forms/form_rules.h"
+#include "forms/memory_form.h"
 #include "desktop/settings_qt.h"
 #include "app/shell_keys.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/memory_form.h"
+#include "app/document_classes.h"
+#include "forms/memory_form.h"
 #include "app/shell_keys.h"
 #include "calc/annuity/annuity_form.h"
 

@@ -12,7 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/memory_form.h"
+#include "app/document_classes.h"
+#include "forms/memory_form.h"
 #include "calc/annuity/annuity_form.h"
 #include "calc/annuity/annuity_tuning_dialog.h"
 #include "calc/annuity/extra_repayments_dialog.h"

@@ -7,9 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "app/memory_form.h"
-#include "app/settings_store.h"
-#include "common/form.h"
+#include "app/document_classes.h"
+#include "forms/memory_form.h"
+#include "forms/settings_store.h"
+#include "forms/form.h"
 #include "common/number_text.h"
 #include "common/product.h"
 

@@ -2,11 +2,12 @@
 #include <cmath>
 #include <random>
 
+#include "tests/reference/reference_scans.h"
 #include "calc/credit/leasing_engine.h"
 #include "calc/credit/leasing_form.h"
-#include "calc/solver/grid_crossing_search.h"
-#include "calc/solver/present_values.h"
-#include "common/trial_rate_grid.h"
+#include "common/rate_search/exact_search.h"
+#include "common/rate_search/monthly_stream.h"
+#include "common/rate_search/trial_rate_grid.h"
 #include "tests/calc/credit/credit_test_support.h"
 
 namespace fa3 {

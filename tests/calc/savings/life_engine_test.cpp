@@ -1,3 +1,4 @@
+#include "tests/reference/reference_scans.h"
 #include "calc/savings/life_engine.h"
 
 #include <gtest/gtest.h>

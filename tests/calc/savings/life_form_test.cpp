@@ -1,3 +1,4 @@
+#include "app/document_classes.h"
 #include "calc/savings/life_form.h"
 
 #include <gtest/gtest.h>

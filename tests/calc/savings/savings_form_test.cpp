@@ -1,3 +1,4 @@
+#include "app/document_classes.h"
 #include "calc/savings/savings_form.h"
 
 #include <gtest/gtest.h>

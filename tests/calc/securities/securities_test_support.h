@@ -5,10 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "app/document_classes.h"
 #include "app/calc_file.h"
-#include "app/memory_form.h"
+#include "forms/memory_form.h"
 #include "app/shell_keys.h"
-#include "common/form.h"
+#include "forms/form.h"
 
 namespace fa3 {
 

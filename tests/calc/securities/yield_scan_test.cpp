@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "tests/reference/reference_scans.h"
 #include "calc/securities/bond_yield_engine.h"
 #include "calc/securities/par_yield.h"
 #include "calc/securities/stock_yield_engine.h"
@@ -14,7 +15,7 @@ namespace {
 
 void ExpectSameGridPoint(const YieldScan& scan, const std::string& what) {
   const ScanOutcome plain = PlainScan(scan);
-  const ScanOutcome fast = FastScan(scan);
+  const ScanOutcome fast = SearchYield(scan);
   ASSERT_EQ(fast.found, plain.found) << what;
   EXPECT_EQ(fast.index, plain.index) << what;
   EXPECT_EQ(fast.trial, plain.trial) << what;
@@ -49,7 +50,7 @@ TEST(YieldScan, StockKnifeEdgeNeedsTheAccumulatedRate) {
   in.term = 4;
   in.repayment = 650;
   in.dividends[0] = 60;
-  const ScanOutcome out = FastScan(StockYearScan(in, 1));
+  const ScanOutcome out = SearchYield(StockYearScan(in, 1));
   ASSERT_TRUE(out.found);
   EXPECT_EQ(out.index, 8400);
   // 8400 additions of 0.005 land above 42, where 710 / q first drops below 500.
@@ -101,13 +102,13 @@ TEST(YieldScan, PresentValuesThatRiseAgainStillGiveTheFirstCrossing) {
   ExpectSameGridPoint(scan, "mixed");
   scan.target = -1e9;  // never crossed: both give up at the limit
   ExpectSameGridPoint(scan, "never");
-  EXPECT_FALSE(FastScan(scan).found);
+  EXPECT_FALSE(SearchYield(scan).found);
 }
 
 TEST(YieldScan, FastSearchSkipsMostOfALongScan) {
   double rates[20];
   for (int i = 0; i < 20; ++i) rates[i] = i + 1;
-  const ScanOutcome out = FastScan(ParYieldScan(rates, 20));
+  const ScanOutcome out = SearchYield(ParYieldScan(rates, 20));
   ASSERT_TRUE(out.found);
   EXPECT_GT(out.index, 80000);
   EXPECT_LT(out.evaluations + out.bounds, 2000);

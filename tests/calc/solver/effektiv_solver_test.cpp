@@ -1,3 +1,4 @@
+#include "tests/reference/reference_scans.h"
 #include "calc/solver/effektiv_solver.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "common/trial_rate_grid.h"
+#include "common/rate_search/trial_rate_grid.h"
 #include "tests/calc/solver/solver_test_support.h"
 
 namespace fa3 {
@@ -83,7 +84,7 @@ TEST(CheckInputNaN, NotANumberSumIsWrong) {
 class BothSolvers : public ::testing::TestWithParam<SolverFunction> {};
 
 INSTANTIATE_TEST_SUITE_P(Solvers, BothSolvers,
-                         ::testing::Values(&CEffektivSolver::Solve, &CEffektivSolver::SolvePlainScan),
+                         ::testing::Values(&CEffektivSolver::Solve, &SolverPlainScan),
                          [](const auto& tpi) { return std::string(tpi.index == 0 ? "Fast" : "PlainScan"); });
 
 TEST_P(BothSolvers, TenPercentAfter10002Passes) {

@@ -1,7 +1,7 @@
 // Present values at one rate against a literal pass, and the stretch bounds
 // against the exact values at every grid point they cover.
 
-#include "calc/solver/present_values.h"
+#include "common/rate_search/monthly_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "calc/solver/effektiv_solver.h"
-#include "common/trial_rate_grid.h"
+#include "common/rate_search/trial_rate_grid.h"
 #include "tests/calc/solver/solver_test_support.h"
 
 namespace fa3 {

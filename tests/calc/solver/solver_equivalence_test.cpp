@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/reference/reference_scans.h"
 #include "calc/solver/effektiv_solver.h"
-#include "common/trial_rate_grid.h"
+#include "common/rate_search/trial_rate_grid.h"
 #include "tests/calc/solver/solver_test_support.h"
 
 namespace fa3 {
@@ -293,7 +294,7 @@ TEST(FastSearch, EqualsThePlainScanOnGeneratedStreams) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE("case " + std::to_string(i) + " (" + c.label + ")");
-    const auto plain = RunSolver(&CEffektivSolver::SolvePlainScan, c.stream, c.goOn, c.limit, c.check);
+    const auto plain = RunSolver(&SolverPlainScan, c.stream, c.goOn, c.limit, c.check);
     const auto fast = RunSolver(&CEffektivSolver::Solve, c.stream, c.goOn, c.limit, c.check);
 
     EXPECT_EQ(Bits(fast.result.rate), Bits(plain.result.rate)) << fast.result.rate << " vs " << plain.result.rate;

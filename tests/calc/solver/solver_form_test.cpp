@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/memory_form.h"
+#include "app/document_classes.h"
+#include "forms/memory_form.h"
 #include "calc/solver/effektiv_solver.h"
 #include "calc/solver/solver_form.h"
 #include "common/atomic_file.h"

@@ -1,4 +1,4 @@
-#include "common/trial_rate_grid.h"
+#include "common/rate_search/trial_rate_grid.h"
 
 #include <gtest/gtest.h>
 

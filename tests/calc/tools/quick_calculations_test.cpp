@@ -3,7 +3,8 @@
 #include <cmath>
 #include <ostream>
 
-#include "app/memory_form.h"
+#include "app/document_classes.h"
+#include "forms/memory_form.h"
 #include "calc/tools/quick_dialogs.h"
 #include "calc/tools/quick_formulas.h"
 #include "calc/tools/tools_page.h"

@@ -1,0 +1,126 @@
+#include "app/document_classes.h"
+
+#include <initializer_list>
+
+namespace fa3 {
+namespace {
+
+using K = MemberKind;
+
+std::vector<MemberSpec> YearTexts(int first, int last, std::initializer_list<int> controls) {
+  static const char* const kNames[] = {"m_strYear1",  "m_strYear2",  "m_strYear3",  "m_strYear4",  "m_strYear5",
+                                       "m_strYear6",  "m_strYear7",  "m_strYear8",  "m_strYear9",  "m_strYear10",
+                                       "m_strYear11", "m_strYear12", "m_strYear13", "m_strYear14", "m_strYear15",
+                                       "m_strYear16", "m_strYear17", "m_strYear18", "m_strYear19", "m_strYear20"};
+  std::vector<MemberSpec> out;
+  auto c = controls.begin();
+  for (int y = first; y <= last; ++y, ++c) out.push_back({kNames[y - 1], K::Text, *c});
+  return out;
+}
+
+template <typename... Parts>
+std::vector<MemberSpec> Join(Parts&&... parts) {
+  std::vector<MemberSpec> out;
+  (out.insert(out.end(), parts.begin(), parts.end()), ...);
+  return out;
+}
+
+std::vector<DocumentClass> MakeClasses() {
+  const MemberSpec notes{"m_strNotes", K::Text, 1015};
+  const MemberSpec currency{"m_strCurrency", K::Text, 1010};
+  using V = std::vector<MemberSpec>;
+  std::vector<DocumentClass> c;
+  c.push_back({"CFa3Doc",
+               {{"m_strVolume", K::Text, 1004},
+                {"m_strPayoutRate", K::Text, 1005},
+                {"m_strNominalRate", K::Text, 1006},
+                {"m_strTerm", K::Text, 1007},
+                {"m_strRepayment", K::Text, 1008},
+                notes,
+                currency}});
+  c.push_back({"CFADoc2",
+               {{"m_strCreditVolume", K::Text, 1004},
+                {"m_strRate", K::Text, 1006},
+                {"m_strTermMonths", K::Text, 1007},
+                notes,
+                currency}});
+  c.push_back({"CFADoc3",
+               {{"m_strCreditVolume", K::Text, 1004},
+                {"m_strMonthlyRate", K::Text, 1006},
+                {"m_strFee", K::Text, 1008},
+                {"m_strTermMonths", K::Text, 1007},
+                notes,
+                currency}});
+  c.push_back({"CFADoc4",
+               {{"m_strCreditVolume", K::Text, 1004},
+                currency,
+                notes,
+                {"m_strTermMonths", K::Text, 1007},
+                {"m_strInstalment", K::Text, 1008}}});
+  c.push_back({"CFADoc16",
+               {{"m_strLeaseSum", K::Text, 1004},
+                {"m_strDownPayment", K::Text, 1005},
+                {"m_strTermMonths", K::Text, 1006},
+                {"m_strLeaseRate", K::Text, 1009},
+                {"m_strFinalPayment", K::Text, 1008},
+                notes,
+                currency}});
+  c.push_back(
+      {"CFADoc5",
+       Join(V{{"m_strPrice", K::Text, 1004}, {"m_strRedemption", K::Text, 1012}, {"m_strTermYears", K::Text, 1011}},
+            YearTexts(1, 20, {1039, 1040, 1041, 1042, 1018, 1045, 1046, 1047, 1048, 1049,
+                              1050, 1051, 1052, 1053, 1054, 1055, 1056, 1057, 1058, 1059}),
+            V{currency, notes})});
+  c.push_back({"CFADoc6",
+               {{"m_strIssuePrice", K::Text, 1004},
+                {"m_strRedemptionRate", K::Text, 1011},
+                {"m_strTermYears", K::Text, 1012},
+                {"m_strNominalRate", K::Text, 1016},
+                currency,
+                notes}});
+  // The twelfth year's rate is written and read twice in a row.
+  c.push_back(
+      {"CFADoc8", Join(V{{"m_strTermYears", K::Text, 1011}, {"m_nInvestmentType", K::Selection, 1019}},
+                       YearTexts(1, 12, {1039, 1040, 1041, 1042, 1018, 1045, 1046, 1047, 1048, 1049, 1050, 1051}),
+                       V{{"m_strYear12", K::Text, 1051}},
+                       YearTexts(13, 20, {1052, 1053, 1054, 1055, 1056, 1057, 1058, 1059}), V{currency, notes})});
+  c.push_back(
+      {"CFADoc7", Join(V{{"m_strAmount", K::Text, 1004}}, YearTexts(1, 7, {1018, 1019, 1005, 1006, 1007, 1008, 1009}),
+                       V{{"m_nBondType", K::Selection, 1020}, currency, notes})});
+  c.push_back({"CFADoc9",
+               {{"m_strStartCapital", K::Text, 1004},
+                {"m_strMonthlyPayment", K::Text, 1005},
+                {"m_strAnnualRate", K::Text, 1006},
+                {"m_strTermMonths", K::Text, 1007},
+                {"m_nCompounding", K::Selection, 1019},
+                {"m_nSettlement", K::Selection, 1020},
+                {"m_nInterestUse", K::Selection, 1021},
+                currency,
+                notes}});
+  c.push_back({"CFADoc11",
+               {{"m_strMonthlyPremium", K::Text, 1004},
+                {"m_strDynamics", K::Text, 1005},
+                {"m_strTermYears", K::Text, 1006},
+                {"m_strPayout", K::Text, 1007},
+                notes,
+                currency}});
+  c.push_back({"CFADoc13", {}});
+  c.push_back({"CFADoc14", {}});
+  c.push_back({"CEffektiv100Doc", {}});
+  return c;
+}
+
+}  // namespace
+
+const std::vector<DocumentClass>& AllDocumentClasses() {
+  static const std::vector<DocumentClass> classes = MakeClasses();
+  return classes;
+}
+
+const DocumentClass* FindDocumentClass(std::string_view name) {
+  for (const auto& c : AllDocumentClasses())
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+}  // namespace fa3

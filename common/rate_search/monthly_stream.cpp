@@ -1,0 +1,302 @@
+#include "common/rate_search/monthly_stream.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+
+namespace fa3 {
+namespace {
+
+constexpr double kUnit = DBL_EPSILON / 2.0;  // unit roundoff
+// Assumed relative error of std::pow, in units of kUnit (that is 4 ulp;
+// glibc's pow stays below 1 ulp).
+constexpr double kPowError = 8.0;
+// Longest run of months bridged by multiplication, and how many
+// multiplications before the chain starts afresh from std::pow.
+constexpr std::size_t kMaxChainGap = 64;
+constexpr std::size_t kFreshEvery = 512;
+
+// x^(m/12) for increasing months m, mostly by multiplying with x^(1/12), and
+// bounds of what std::pow(x', m/12.0) gives for any x' >= 1 on one side of x.
+//
+// Error budget, relative, in units of kUnit, against T(x) = x^y with y the
+// double m/12.0: a fresh std::pow is off by at most kPowError; each
+// multiplication adds kPowError + ln(x)/12 (the factor, with 1/12 rounded)
+// plus 1 (the product's rounding); comparing x^(m0/12 + s/12) with x^y costs
+// ln(x) * (m0 + m)/12 for the rounding of both exponents.
+class PowerChain {
+ public:
+  explicit PowerChain(double x)
+      : x_(x),
+        factor_(std::pow(x, 1.0 / 12.0)),
+        monthError_(std::log(x) / 12.0),
+        stepError_(kPowError + monthError_ + 1.0) {
+    SetSlack();
+  }
+
+  void MoveTo(std::size_t month, double exponent) {
+    const std::size_t gap = month - month_;
+    if (gap == 0) {
+      return;
+    }
+    if (gap <= kMaxChainGap && sinceFresh_ + gap <= kFreshEvery) {
+      for (std::size_t i = 0; i < gap; ++i) {
+        power_ *= factor_;
+      }
+      sinceFresh_ += gap;
+      error_ += static_cast<double>(gap) * (stepError_ + monthError_);
+    } else {
+      power_ = std::pow(x_, exponent);
+      sinceFresh_ = 0;
+      error_ = kPowError + 2.0 * static_cast<double>(month) * monthError_;
+    }
+    month_ = month;
+    SetSlack();
+  }
+
+  double Power() const { return power_; }
+
+  // At least std::pow(x', y) * (1 + kUnit) for every 1 <= x' <= x, so that
+  // even the rounded reciprocal stays below 1 / std::pow(x', y).
+  double Upper() const { return power_ * up_; }
+
+  // At most std::pow(x', y) * (1 - kUnit) for every x' >= x.
+  double Lower() const {
+    if (!(down_ > 0.5)) {
+      return 0.0;
+    }
+    // An overflowed power still tells that the true one is past DBL_MAX.
+    return (std::isinf(power_) ? DBL_MAX : power_) * down_;
+  }
+
+ private:
+  void SetSlack() {
+    // Twice the first-order error covers the higher orders, the rounding
+    // of the bound itself and of its reciprocal.
+    const double slack = (2.0 * (error_ + kPowError) + 8.0) * kUnit;
+    up_ = 1.0 + slack;
+    down_ = 1.0 - slack;
+  }
+
+  double x_;
+  double factor_;
+  double monthError_;
+  double stepError_;
+  double power_ = 1.0;        // exactly x^0 at month 0
+  double error_ = kPowError;  // in units of kUnit
+  double up_ = 1.0;
+  double down_ = 1.0;
+  std::size_t month_ = 0;
+  std::size_t sinceFresh_ = 0;
+};
+
+// Reciprocals of the power bounds of one month: 1 / std::pow(x', y) lies
+// between them for every x' of the stretch.
+struct Reciprocals {
+  double ofUpper = 1.0;  // x^0 is exactly 1
+  double ofLower = 1.0;
+};
+
+Reciprocals ReciprocalBounds(const PowerChain& from, const PowerChain& to, double exponent) {
+  if (exponent == 0.0) {
+    return {};
+  }
+  return {1.0 / to.Upper(), 1.0 / from.Lower()};
+}
+
+// Adding any x with |x| below this to s gives s again.
+double QuarterUlp(double s) {
+  if (!std::isfinite(s) || !(std::fabs(s) >= 0x1p-900)) {
+    return 0.0;
+  }
+  return std::ldexp(1.0, std::ilogb(s) - 54);
+}
+
+}  // namespace
+
+CashFlowPresentValues::CashFlowPresentValues(const double* outlays, const double* returns, std::size_t n)
+    : outlays_(outlays), returns_(returns), n_(n) {
+  tails_.resize(n / kCheckpoint + 1, Tail{0.0, 0.0});
+  Tail tail{0.0, 0.0};
+  for (std::size_t i = n; i-- > 0;) {
+    const double outlay = outlays[i];
+    const double ret = returns[i];
+    if (outlay != 0.0 || ret != 0.0) {  // NaN compares unequal and counts
+      ++payments_;
+      hasReturns_ = hasReturns_ || ret != 0.0;
+      allFinite_ = allFinite_ && std::isfinite(outlay) && std::isfinite(ret);
+      maxAbsAmount_ = std::max({maxAbsAmount_, std::fabs(outlay), std::fabs(ret)});
+      // Such a term makes every sum it enters NaN, +inf (A) or -inf
+      // (B), whatever the rate and the other terms.
+      if (std::isnan(outlay) || std::isnan(ret) || ret == std::numeric_limits<double>::infinity() ||
+          outlay == -std::numeric_limits<double>::infinity()) {
+        neverCrosses_ = true;
+      }
+      tail.outlay = std::max(tail.outlay, std::fabs(outlay));
+      tail.ret = std::max(tail.ret, std::fabs(ret));
+    }
+    if (i % kCheckpoint == 0) {
+      tails_[i / kCheckpoint] = tail;
+    }
+  }
+}
+
+// Once the terms still to come are all below a quarter unit in the last place
+// of both running sums, they cannot change them: the loop stops there. Every
+// later power is at least the current one (x >= 1, rising exponents), up to
+// the error of std::pow.
+PresentValues CashFlowPresentValues::At(double rate) const {
+  const double base = 1.0 + rate;
+  const bool mayCut = allFinite_ && base > 1.0;
+  double a = 0.0;
+  double b = 0.0;
+  double power = 1.0;
+  for (std::size_t i = 0; i < n_; ++i) {
+    const double outlay = outlays_[i];
+    const double ret = returns_[i];
+    if (outlay != 0.0 || ret != 0.0) {
+      // std::pow(1, y) is exactly 1.
+      power = base == 1.0 ? 1.0 : std::pow(base, static_cast<double>(i) / 12.0);
+      if (outlay != 0.0) {
+        b += outlay / power;
+      }
+      if (ret != 0.0) {
+        a += ret / power;
+      }
+    }
+    if (mayCut && (i + 1) % kCheckpoint == 0 && i + 1 < n_) {
+      const Tail& tail = tails_[(i + 1) / kCheckpoint];
+      const double lowest = power * (1.0 - (2.0 * kPowError + 4.0) * kUnit);
+      const bool aSettled = tail.ret == 0.0 || tail.ret / lowest < QuarterUlp(a);
+      const bool bSettled = tail.outlay == 0.0 || tail.outlay / lowest < QuarterUlp(b);
+      if (aSettled && bSettled) {
+        break;
+      }
+    }
+  }
+  return {hasReturns_ ? a : kStartPresentValueReturns, b};
+}
+
+// Two bounds; the stretch is clear when either holds.
+//
+// Net bound: the exact difference of the present values is a sum of monthly
+// net amounts (return - outlay) / x^y, each monotone in x, so it is bounded
+// from below at the ends of the stretch. The computed A and B lie within a
+// rounding margin of their exact values (summation, division, std::pow, and an
+// absolute share for underflow and overflowed powers); when the lower bound of
+// the exact difference exceeds all margins, the computed A is above B. A tail
+// of the stream too small to matter is bounded as a whole.
+//
+// Monotone bound, for gaps down in the rounding noise: each computed term
+// amount / std::pow(1 + r, y) lies between the amount times the reciprocal of
+// a bound of the power from above and from below; rounding is monotone, so
+// those products bound the computed term. Rounded addition is monotone in both
+// operands too, so summing the term bounds in the same order bounds the
+// computed sum: A from below, B from above. When the lower bound of A is not
+// below the upper bound of B, A < B cannot happen. No rounding margin is
+// needed, but A and B are bounded at opposite ends of the stretch.
+StretchBound CashFlowPresentValues::Bound(double rateFrom, double rateTo) const {
+  StretchBound bound;
+  if (hasReturns_ && allFinite_ && NetBound(rateFrom, rateTo, bound)) {
+    return bound;
+  }
+  return MonotoneBound(rateFrom, rateTo);
+}
+
+// Whether the net bound settles the stretch (clear, or so far from clear
+// that the monotone bound cannot help either).
+bool CashFlowPresentValues::NetBound(double rateFrom, double rateTo, StretchBound& bound) const {
+  PowerChain from(1.0 + rateFrom);
+  PowerChain to(1.0 + rateTo);
+  double netLow = 0.0;
+  double magnitude = 0.0;
+  double estimate = 0.0;
+  for (std::size_t i = 0; i < n_; ++i) {
+    const double outlay = outlays_[i];
+    const double ret = returns_[i];
+    if (outlay != 0.0 || ret != 0.0) {
+      const double exponent = static_cast<double>(i) / 12.0;
+      from.MoveTo(i, exponent);
+      to.MoveTo(i, exponent);
+      const Reciprocals w = ReciprocalBounds(from, to, exponent);
+      const double net = ret - outlay;
+      netLow += net > 0.0 ? net * w.ofUpper : net * w.ofLower;
+      magnitude += (std::fabs(ret) + std::fabs(outlay)) * w.ofLower;
+      estimate += net * w.ofUpper;
+    }
+    if ((i + 1) % kCheckpoint == 0 && i + 1 < n_) {
+      // Each later term is at most the tail's largest amounts over the
+      // current lower power bound (the powers only grow).
+      const Tail& t = tails_[(i + 1) / kCheckpoint];
+      const double reciprocal = 1.0 / from.Lower();
+      const double tail = static_cast<double>(n_ - i - 1) * (t.ret + t.outlay) * reciprocal * (1.0 + 0x1p-20);
+      if (tail <= 0x1p-10 * std::fabs(netLow)) {
+        netLow -= tail;
+        magnitude += tail;
+        break;
+      }
+    }
+  }
+  if (!(magnitude < DBL_MAX / 8.0)) {
+    return false;
+  }
+  const double terms = static_cast<double>(payments_);
+  const double margin =
+      2.0 * (2.0 * terms + kPowError + 8.0) * kUnit * magnitude + terms * (maxAbsAmount_ + 1.0) * 0x1p-1000;
+  bound.gapEstimate = estimate;
+  if (netLow > margin) {
+    bound.clear = true;
+    return true;
+  }
+  return !(netLow > -margin);
+}
+
+StretchBound CashFlowPresentValues::MonotoneBound(double rateFrom, double rateTo) const {
+  PowerChain from(1.0 + rateFrom);
+  PowerChain to(1.0 + rateTo);
+  double aLow = 0.0;
+  double bHigh = 0.0;
+  double aEstimate = 0.0;
+  double bEstimate = 0.0;
+  for (std::size_t i = 0; i < n_; ++i) {
+    const double outlay = outlays_[i];
+    const double ret = returns_[i];
+    if (outlay == 0.0 && ret == 0.0) {
+      continue;
+    }
+    const double exponent = static_cast<double>(i) / 12.0;
+    from.MoveTo(i, exponent);
+    to.MoveTo(i, exponent);
+    const Reciprocals w = ReciprocalBounds(from, to, exponent);
+    if (ret != 0.0) {
+      aLow += ret > 0.0 ? ret * w.ofUpper : ret * w.ofLower;
+      aEstimate += ret * w.ofUpper;
+    }
+    if (outlay != 0.0) {
+      bHigh += outlay > 0.0 ? outlay * w.ofLower : outlay * w.ofUpper;
+      bEstimate += outlay * w.ofUpper;
+    }
+  }
+  if (!hasReturns_) {
+    aLow = kStartPresentValueReturns;
+    aEstimate = kStartPresentValueReturns;
+  }
+  return {aLow >= bHigh, aEstimate - bEstimate};
+}
+
+bool MonthlyStreamStop::StopsAt(double rate) {
+  last_ = flow_.At(rate);
+  if (last_.Crossed()) return true;
+  if (movedOn_) movedOn_(last_.Gap());
+  return false;
+}
+
+bool MonthlyStreamStop::ProvenClear(double from, double to) {
+  const StretchBound bound = flow_.Bound(from, to);
+  if (bound.clear && movedOn_) movedOn_(bound.gapEstimate);
+  return bound.clear;
+}
+
+}  // namespace fa3

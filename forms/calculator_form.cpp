@@ -1,0 +1,52 @@
+#include "forms/calculator_form.h"
+
+#include "forms/help_pane.h"
+
+namespace fa3 {
+
+void CalculatorForm::OnOpen(Form& form) {
+  NavigateHelpPane(form, kHelpPaneField, setup_.helpPage);
+  CalcDocument& doc = *form.Document();
+  ShowCurrency(form, doc, form.Settings());
+  if (setup_.paymentMode) form.SetText(setup_.paymentMode, "monatlich");
+  form.SetText(kNotesField, doc.Text("m_strNotes"));
+  for (const auto& [id, entries] : setup_.listEntries) form.SetEntries(id, entries);
+  LoadInputs(form, doc, form.Settings(), setup_.section, setup_.fields, setup_.lists);
+  Opened(form);
+}
+
+void CalculatorForm::OnCommand(Form& form, int id) {
+  if (id == kCalculateButton) {
+    Calculate(form);
+  } else if (id == setup_.printReport) {
+    // The button calculates once, whatever the menu does.
+    Calculate(form);
+    PrintCalculatedReport(
+        form, PrintMode::Dialog, [this](Form& f) { Calculate(f); }, [this](Form& f) { return Report(f); });
+  } else {
+    OnOtherCommand(form, id);
+  }
+}
+
+void CalculatorForm::OnTextChanged(Form& form, int id) {
+  if (id == kNotesField) CopyNotes(form, *form.Document());
+}
+
+bool CalculatorForm::OnPrint(Form& form, PrintMode mode) {
+  if (setup_.menuPrint == MenuPrint::AlwaysCalculatesFirst ||
+      (setup_.menuPrint == MenuPrint::CalculatesFirst && mode != PrintMode::Direct))
+    Calculate(form);
+  PrintCalculatedReport(
+      form, mode, [this](Form& f) { Calculate(f); }, [this](Form& f) { return Report(f); });
+  return true;
+}
+
+void CalculatorForm::Store(Form& form, std::span<const std::string> texts) {
+  StoreCalculation(form, *form.Document(), form.Settings(), setup_.section, setup_.fields, texts, setup_.lists);
+}
+
+void CalculatorForm::ShowFirstRunValues(Form& form) const {
+  for (const auto& f : setup_.fields) form.SetText(f.control, f.firstRunDefault);
+}
+
+}  // namespace fa3

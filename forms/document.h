@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fa3 {
+
+enum class MemberKind { Text, Selection };
+
+struct MemberSpec {
+  std::string_view name;  // m_strVolume, m_nBondType, ...
+  MemberKind kind = MemberKind::Text;
+  int control = 0;  // the form control whose text or choice it keeps
+};
+
+// A document class: its members in file order. A member may stand twice
+// (the last one read wins). Classes without members have no file type.
+struct DocumentClass {
+  std::string_view name;
+  std::vector<MemberSpec> fileOrder;
+};
+
+
+// A calculator document: the inputs of the last calculation as text, plus
+// currency and notes; selections are -1 until a list entry is chosen.
+class CalcDocument {
+ public:
+  explicit CalcDocument(const DocumentClass& cls);
+
+  const DocumentClass& Class() const { return *cls_; }
+  bool HasMembers() const { return !cls_->fileOrder.empty(); }
+
+  const std::string& Text(std::string_view member) const;
+  void SetText(std::string_view member, std::string value);
+  int32_t Selection(std::string_view member) const;
+  void SetSelection(std::string_view member, int32_t value);
+
+  bool IsModified() const { return modified_; }
+  void SetModified(bool modified) { modified_ = modified; }
+
+  // Distinct members in file order (a doubled member once).
+  std::vector<MemberSpec> Members() const;
+
+ private:
+  const DocumentClass* cls_;
+  std::map<std::string, std::string, std::less<>> texts_;
+  std::map<std::string, int32_t, std::less<>> selections_;
+  bool modified_ = false;
+};
+
+}  // namespace fa3

@@ -1,0 +1,70 @@
+#include "forms/form_rules.h"
+
+#include "forms/shared_settings.h"
+
+namespace fa3 {
+
+void LoadInputs(Form& form, const CalcDocument& doc, const SettingsStore& store, const std::string& section,
+                std::span<const FieldBinding> fields, std::span<const ListBinding> lists) {
+  for (const auto& f : fields) {
+    std::string text = doc.Text(f.member);
+    if (text.empty()) text = store.ReadText(section, f.key);
+    if (text.empty()) text = f.firstRunDefault;
+    form.SetText(f.control, text);
+  }
+  for (const auto& l : lists) {
+    const int count = static_cast<int>(form.Entries(l.control).size());
+    int choice = doc.Selection(l.member);
+    if (choice < 0 || choice >= count) choice = store.ReadWhole(section, l.key, l.firstRunDefault);
+    form.SetSelection(l.control, choice >= 0 && choice < count ? choice : -1);
+  }
+}
+
+void ShowCurrency(Form& form, const CalcDocument& doc, const SettingsStore& store) {
+  const std::string& own = doc.Text("m_strCurrency");
+  form.SetText(kCurrencyField, own.empty() ? ActiveCurrency(store) : own);
+}
+
+void StoreCalculation(Form& form, CalcDocument& doc, SettingsStore& store, const std::string& section,
+                      std::span<const FieldBinding> fields, std::span<const std::string> convertedTexts,
+                      std::span<const ListBinding> lists) {
+  for (size_t i = 0; i < fields.size(); ++i) store.WriteText(section, fields[i].key, convertedTexts[i]);
+  for (const auto& l : lists) store.WriteWhole(section, l.key, form.Selection(l.control));
+  for (size_t i = 0; i < fields.size(); ++i) doc.SetText(fields[i].member, convertedTexts[i]);
+  for (const auto& l : lists) doc.SetSelection(l.member, form.Selection(l.control));
+  doc.SetText("m_strCurrency", form.Text(kCurrencyField));
+  doc.SetText("m_strNotes", form.Text(kNotesField));
+  doc.SetModified(true);
+}
+
+std::string ChosenEntry(const Form& form, int list) {
+  const auto entries = form.Entries(list);
+  const int k = form.Selection(list);
+  return k >= 0 && k < static_cast<int>(entries.size()) ? entries[k] : std::string();
+}
+
+void CopyNotes(Form& form, CalcDocument& doc) {
+  doc.SetText("m_strNotes", form.Text(kNotesField));
+  doc.SetModified(true);
+}
+
+void ShowNotes(Form& form, const CalcDocument& doc) {
+  for (const auto& m : doc.Members()) {
+    if (m.name != "m_strNotes" || !form.Table().Find(kNotesField)) continue;
+    // Only a real change: setting the text moves the caret.
+    if (form.Text(kNotesField) != doc.Text(m.name)) form.SetText(kNotesField, doc.Text(m.name));
+  }
+}
+
+void PrintCalculatedReport(Form& form, PrintMode mode, const std::function<void(Form&)>& calculate,
+                           const std::function<ShortReport(Form&)>& report) {
+  PrintJob job;
+  job.title = form.Table().title;
+  job.drawPage = [&form, calculate, report](Canvas& canvas, int, int width, int height) {
+    calculate(form);
+    DrawShortReport(canvas, width, height, report(form), ShortDateToday());
+  };
+  form.Print(job, mode);
+}
+
+}  // namespace fa3

@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "forms/document.h"
+#include "forms/settings_store.h"
+#include "forms/form.h"
+#include "common/report_frame.h"
+
+namespace fa3 {
+
+inline constexpr int kCurrencyField = 1010;
+inline constexpr int kNotesField = 1015;
+
+// An input field of a calculator: its control, document member, key in the
+// calculator's settings section and first-run default.
+struct FieldBinding {
+  int control;
+  const char* member;
+  const char* key;
+  const char* firstRunDefault;
+};
+
+// A drop-down list: its control, selection member, whole-number key and default.
+struct ListBinding {
+  int control;
+  const char* member;
+  const char* key;
+  int firstRunDefault;
+};
+
+// Opening a form: document text, else the stored key, else the default;
+// lists apply a document choice only when it names one of their entries.
+void LoadInputs(Form& form, const CalcDocument& doc, const SettingsStore& store, const std::string& section,
+                std::span<const FieldBinding> fields, std::span<const ListBinding> lists = {});
+
+// The currency field shows the document's currency, else the active one.
+void ShowCurrency(Form& form, const CalcDocument& doc, const SettingsStore& store);
+
+// End of a calculation: the converted texts and choices go to the settings
+// and, with currency and notes, into the document, which becomes modified.
+void StoreCalculation(Form& form, CalcDocument& doc, SettingsStore& store, const std::string& section,
+                      std::span<const FieldBinding> fields, std::span<const std::string> convertedTexts,
+                      std::span<const ListBinding> lists = {});
+
+// The text of a list's chosen entry; empty when none is chosen.
+std::string ChosenEntry(const Form& form, int list);
+
+// An edit of the notes field goes straight into the document.
+void CopyNotes(Form& form, CalcDocument& doc);
+
+// Another window on the same document shows the notes typed in one.
+void ShowNotes(Form& form, const CalcDocument& doc);
+
+// The one-page short report: the calculation runs again for every page
+// drawn, so the page shows the fields as they are then.
+void PrintCalculatedReport(Form& form, PrintMode mode, const std::function<void(Form&)>& calculate,
+                           const std::function<ShortReport(Form&)>& report);
+
+}  // namespace fa3
