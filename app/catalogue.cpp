@@ -1,5 +1,5 @@
-#include "app/document_classes.h"
 #include "app/catalogue.h"
+#include "app/document_classes.h"
 
 #include <algorithm>
 #include <cctype>

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "forms/settings_store.h"
 #include "common/cp1252.h"
+#include "forms/settings_store.h"
 
 namespace fa3 {
 namespace {

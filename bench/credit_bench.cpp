@@ -6,9 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "tests/reference/reference_scans.h"
 #include "calc/credit/credit_effective_rate.h"
 #include "calc/credit/leasing_engine.h"
+#include "tests/reference/reference_scans.h"
 
 namespace {
 

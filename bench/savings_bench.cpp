@@ -1,9 +1,9 @@
 // The endowment yield search and the savings plan at their slowest inputs.
 #include <benchmark/benchmark.h>
 
-#include "tests/reference/reference_scans.h"
 #include "calc/savings/life_engine.h"
 #include "calc/savings/savings_engine.h"
+#include "tests/reference/reference_scans.h"
 
 namespace fa3 {
 namespace {

@@ -8,13 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "tests/reference/reference_scans.h"
 #include "calc/securities/bond_yield_engine.h"
 #include "calc/securities/par_yield.h"
 #include "calc/securities/savings_bond_engine.h"
 #include "calc/securities/stock_yield_engine.h"
 #include "calc/securities/variable_rate_engine.h"
 #include "calc/securities/yield_scan.h"
+#include "tests/reference/reference_scans.h"
 
 namespace {
 

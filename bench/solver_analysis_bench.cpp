@@ -7,11 +7,11 @@
 #include <filesystem>
 
 #include "app/document_classes.h"
-#include "forms/memory_form.h"
 #include "calc/solver/effektiv_solver.h"
 #include "calc/solver/solver_form.h"
 #include "calc/solver/workbook/named_range.h"
 #include "common/number_text.h"
+#include "forms/memory_form.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "tests/reference/reference_scans.h"
 #include "calc/solver/effektiv_solver.h"
+#include "tests/reference/reference_scans.h"
 
 namespace {
 

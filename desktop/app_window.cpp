@@ -8,14 +8,14 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "forms/page_dialogs.h"
 #include "app/shell_keys.h"
-#include "forms/form.h"
 #include "common/product.h"
 #include "desktop/child_window.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_form_view.h"
 #include "desktop/settings_qt.h"
+#include "forms/form.h"
+#include "forms/page_dialogs.h"
 
 namespace fa3 {
 

@@ -13,9 +13,9 @@
 #include <QStyle>
 
 #include "app/calc_file.h"
-#include "forms/form_rules.h"
 #include "common/product.h"
 #include "desktop/qt_form_view.h"
+#include "forms/form_rules.h"
 
 namespace fa3 {
 

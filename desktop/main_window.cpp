@@ -31,8 +31,6 @@
 
 #include "app/calc_file.h"
 #include "app/currency_dialog.h"
-#include "forms/page_dialogs.h"
-#include "forms/settings_store.h"
 #include "app/tips_dialog.h"
 #include "common/product.h"
 #include "desktop/child_window.h"
@@ -40,6 +38,8 @@
 #include "desktop/desktop_launch.h"
 #include "desktop/desktop_programs.h"
 #include "desktop/qt_form_view.h"
+#include "forms/page_dialogs.h"
+#include "forms/settings_store.h"
 
 namespace fa3 {
 namespace {

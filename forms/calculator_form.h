@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "forms/form_rules.h"
-#include "forms/form.h"
 #include "common/report_frame.h"
+#include "forms/form.h"
+#include "forms/form_rules.h"
 
 namespace fa3 {
 

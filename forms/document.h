@@ -22,7 +22,6 @@ struct DocumentClass {
   std::vector<MemberSpec> fileOrder;
 };
 
-
 // A calculator document: the inputs of the last calculation as text, plus
 // currency and notes; selections are -1 until a list entry is chosen.
 class CalcDocument {

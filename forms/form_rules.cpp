@@ -20,6 +20,10 @@ void LoadInputs(Form& form, const CalcDocument& doc, const SettingsStore& store,
   }
 }
 
+int StoredChoice(Form& form, const std::string& section, const ListBinding& list) {
+  return form.Settings().ReadWhole(section, list.key, list.firstRunDefault);
+}
+
 void ShowCurrency(Form& form, const CalcDocument& doc, const SettingsStore& store) {
   const std::string& own = doc.Text("m_strCurrency");
   form.SetText(kCurrencyField, own.empty() ? ActiveCurrency(store) : own);

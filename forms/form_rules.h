@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "forms/document.h"
-#include "forms/settings_store.h"
-#include "forms/form.h"
 #include "common/report_frame.h"
+#include "forms/document.h"
+#include "forms/form.h"
+#include "forms/settings_store.h"
 
 namespace fa3 {
 
@@ -35,6 +35,9 @@ struct ListBinding {
 // lists apply a document choice only when it names one of their entries.
 void LoadInputs(Form& form, const CalcDocument& doc, const SettingsStore& store, const std::string& section,
                 std::span<const FieldBinding> fields, std::span<const ListBinding> lists = {});
+
+// The choice of a list that the last calculation stored, else its default.
+int StoredChoice(Form& form, const std::string& section, const ListBinding& list);
 
 // The currency field shows the document's currency, else the active one.
 void ShowCurrency(Form& form, const CalcDocument& doc, const SettingsStore& store);

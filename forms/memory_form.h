@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "forms/document.h"
-#include "forms/settings_store.h"
-#include "forms/form.h"
 #include "common/recording_canvas.h"
+#include "forms/document.h"
+#include "forms/form.h"
+#include "forms/settings_store.h"
 
 namespace fa3 {
 

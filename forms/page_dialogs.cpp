@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "forms/help_pane.h"
 #include "common/product.h"
+#include "forms/help_pane.h"
 
 namespace fa3 {
 namespace {

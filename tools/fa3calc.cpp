@@ -15,10 +15,10 @@
 
 #include "app/calc_file.h"
 #include "app/catalogue.h"
-#include "forms/memory_form.h"
-#include "forms/settings_store.h"
 #include "app/shell_keys.h"
 #include "desktop/settings_qt.h"
+#include "forms/memory_form.h"
+#include "forms/settings_store.h"
 #include "tools/headless_output.h"
 #include "tools/pdf_printer.h"
 

@@ -4,16 +4,17 @@
 #include <array>
 #include <map>
 
-#include "forms/calculator_form.h"
 #include "calc/annuity/annuity_engine.h"
 #include "calc/annuity/annuity_tuning_dialog.h"
 #include "calc/annuity/extra_repayments_dialog.h"
 #include "calc/annuity/loan_schedule.h"
 #include "calc/annuity/loan_statistics_dialog.h"
 #include "calc/annuity/payment_schedule_dialog.h"
-#include "forms/input_check.h"
 #include "common/number_text.h"
 #include "common/report_frame.h"
+#include "forms/calculator_form.h"
+#include "forms/input_check.h"
+#include "forms/layout.h"
 
 namespace fa3 {
 namespace {
@@ -21,30 +22,24 @@ namespace {
 using namespace annuity_ids;
 using K = ControlKind;
 
-ControlSpec Input(int id, const char* label, int y, unsigned extra = 0) {
-  return {id, K::Edit, label, {105, y, 110, 12}, kRightAligned | extra, {10, y + 2, 90, 10}};
-}
-ControlSpec Shown(int id, K kind, const char* label, int y, unsigned flags) {
-  return {id, kind, label, {105, y, 110, 12}, flags, {10, y + 2, 90, 10}};
-}
-ControlSpec Button(int id, const char* caption, int y, unsigned flags = 0) {
-  return {id, K::Button, caption, {250, y, 110, 20}, flags, {}};
-}
 ControlSpec HelpButton(int id, int x, int y) { return {id, K::Button, "?", {x, y, 15, 10}, kFlat, {}}; }
+
+constexpr FieldColumn kColumn{.fieldX = 105, .fieldWidth = 110, .labelWidth = 90};
+constexpr ButtonColumn kButtons{250};
 
 FormSpec MakeSpec() {
   FormSpec s{"annuity", "Berechnung Annuitäten- Hypothekendarlehen", 101, 531, 246, {}};
   s.controls = {
-      Input(kVolume, "Kreditvolumen", 5),
-      Input(kPayoutRate, "Auszahlungskurs in %", 20),
-      Input(kNominalRate, "Jahresnominalzins in %", 35),
-      Input(kTerm, "Laufzeit in Jahren", 50, kDigitsOnly),
-      Input(kRepayment, "Tilgung anfänglich in %", 65),
-      Shown(kPaymentMode, K::Static, "Zahlweise", 80, kReadOnly),
-      Shown(kCurrency, K::Static, "Währung", 95, kReadOnly | kRightAligned),
-      Shown(kRate, K::Result, "Rate", 125, kReadOnly | kBorder | kRightAligned),
-      Shown(kResidual, K::Result, "Restschuld", 140, kReadOnly | kBorder | kRightAligned),
-      Shown(kEffective, K::Result, "Effektivverzinsung", 155, kReadOnly | kBorder | kRightAligned),
+      kColumn.Input(kVolume, "Kreditvolumen", 5),
+      kColumn.Input(kPayoutRate, "Auszahlungskurs in %", 20),
+      kColumn.Input(kNominalRate, "Jahresnominalzins in %", 35),
+      kColumn.Input(kTerm, "Laufzeit in Jahren", 50, kDigitsOnly),
+      kColumn.Input(kRepayment, "Tilgung anfänglich in %", 65),
+      kColumn.Shown(kPaymentMode, K::Static, "Zahlweise", 80, kReadOnly),
+      kColumn.Shown(kCurrency, K::Static, "Währung", 95, kReadOnly | kRightAligned),
+      kColumn.Shown(kRate, K::Result, "Rate", 125, kReadOnly | kBorder | kRightAligned),
+      kColumn.Shown(kResidual, K::Result, "Restschuld", 140, kReadOnly | kBorder | kRightAligned),
+      kColumn.Shown(kEffective, K::Result, "Effektivverzinsung", 155, kReadOnly | kBorder | kRightAligned),
       {kPlausibility,
        K::Result,
        "Plausibilität:",
@@ -58,12 +53,13 @@ FormSpec MakeSpec() {
       HelpButton(kHelpTerm, 220, 50),
       HelpButton(kHelpRepayment, 220, 65),
       HelpButton(kHelpNotes, 335, 195),
-      Button(kCalculate, "Berechnung", 5, kDefaultButton),
-      Button(kSchedule, "Zahlungsverlauf ansehen\ndrucken", 30, kMultiLine),
-      Button(kStatistics, "Statistik ansehen", 55),
-      Button(kPrintReport, "Kurzbericht drucken", 80),
-      Button(kSpecialRepayments, "Sondertilgungen berücksichtigen\nDaten exportieren (Excel)", 105, kMultiLine),
-      Button(kTuning, "Tuning vorgegebener Annuität", 130),
+      kButtons.Button(kCalculate, "Berechnung", 5, kDefaultButton),
+      kButtons.Button(kSchedule, "Zahlungsverlauf ansehen\ndrucken", 30, kMultiLine),
+      kButtons.Button(kStatistics, "Statistik ansehen", 55),
+      kButtons.Button(kPrintReport, "Kurzbericht drucken", 80),
+      kButtons.Button(kSpecialRepayments, "Sondertilgungen berücksichtigen\nDaten exportieren (Excel)", 105,
+                      kMultiLine),
+      kButtons.Button(kTuning, "Tuning vorgegebener Annuität", 130),
       {kHelpPane, K::Browser, "", {370, 5, 150, 235}, 0, {}},
   };
   return s;

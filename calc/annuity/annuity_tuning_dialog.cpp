@@ -4,6 +4,7 @@
 
 #include "calc/annuity/loan_schedule.h"
 #include "common/number_text.h"
+#include "forms/layout.h"
 
 namespace fa3 {
 namespace {
@@ -11,15 +12,11 @@ namespace {
 using namespace annuity_tuning_ids;
 using K = ControlKind;
 
-ControlSpec Figure(int id, const char* label, int labelX, int fieldX, int y) {
-  return {id, K::Result, label, {fieldX, y, 40, 12}, kReadOnly | kBorder, {labelX, y + 2, fieldX - labelX - 4, 10}};
-}
-ControlSpec Outcome(int id, const char* label, int y) {
-  return {id, K::Result, label, {225, y, 135, 12}, kReadOnly | kBorder | kRightAligned, {20, y + 2, 200, 10}};
-}
 ControlSpec Intro(int id, const char* text, int y, int height) {
   return {id, K::Label, text, {20, y, 350, height}, kMultiLine, {}};
 }
+
+constexpr FieldColumn kColumn{.fieldX = 225, .fieldWidth = 135, .labelWidth = 200, .labelX = 20};
 
 FormSpec MakeSpec() {
   FormSpec s{"annuity_tuning", "Vorgegebene Annuität", 0, 447, 241, {}};
@@ -38,17 +35,17 @@ FormSpec MakeSpec() {
             "um die Laufzeit eines Darlehens genauer zu bestimmen, oder aber zu gewissen Zeitpunkten geziehlte "
             "Restschulden festzulegen.",
             60, 40),
-      Figure(kVolume, "Kreditvolumen in aktueller Währung:", 20, 150, 110),
-      Figure(kPayoutRate, "Auszahlungskurs in %:", 20, 150, 120),
-      Figure(kNominalRate, "Jahresnominalzins in % p.a.:", 20, 150, 130),
-      Figure(kTerm, "Laufzeit in Jahren:", 20, 150, 140),
-      Figure(kRepayment, "Tilgung anfänglich in %:", 20, 150, 150),
-      Figure(kRate, "Rate (Annuität):", 225, 321, 110),
-      Figure(kStoredResidual, "Restschuld:", 225, 321, 120),
+      FigureAt(kVolume, "Kreditvolumen in aktueller Währung:", 20, 150, 110),
+      FigureAt(kPayoutRate, "Auszahlungskurs in %:", 20, 150, 120),
+      FigureAt(kNominalRate, "Jahresnominalzins in % p.a.:", 20, 150, 130),
+      FigureAt(kTerm, "Laufzeit in Jahren:", 20, 150, 140),
+      FigureAt(kRepayment, "Tilgung anfänglich in %:", 20, 150, 150),
+      FigureAt(kRate, "Rate (Annuität):", 225, 321, 110),
+      FigureAt(kStoredResidual, "Restschuld:", 225, 321, 120),
       {kAnnuity, K::Edit, "Annuität:", {225, 165, 135, 14}, kRightAligned | kDigitsOnly, {20, 170, 200, 10}},
-      Outcome(kResidual, "Restschuld:", 185),
-      Outcome(kTheoreticalTerm, "Theoretische Laufzeit:", 200),
-      Outcome(kInitialRepayment, "Dies entspricht einer anfänglichen Tilgung:", 215),
+      kColumn.Outcome(kResidual, "Restschuld:", 185),
+      kColumn.Outcome(kTheoreticalTerm, "Theoretische Laufzeit:", 200),
+      kColumn.Outcome(kInitialRepayment, "Dies entspricht einer anfänglichen Tilgung:", 215),
       {kCalculate, K::Button, "Rechnen", {390, 10, 50, 14}, kDefaultButton, {}},
       {kCancel, K::Button, "Abbrechen", {390, 27, 50, 14}, kClosesDialog, {}},
       {kRestore, K::Button, "Hole\nAusgangs-\nwerte", {390, 45, 50, 30}, kMultiLine, {}},

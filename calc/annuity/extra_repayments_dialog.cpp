@@ -8,16 +8,13 @@
 #include "common/cp1252.h"
 #include "common/number_text.h"
 #include "common/product.h"
+#include "forms/layout.h"
 
 namespace fa3 {
 namespace {
 
 using namespace special_repayment_ids;
 using K = ControlKind;
-
-ControlSpec Figure(int id, const char* label, int labelX, int fieldX, int y) {
-  return {id, K::Result, label, {fieldX, y, 40, 12}, kReadOnly | kBorder, {labelX, y + 2, fieldX - labelX - 4, 10}};
-}
 
 FormSpec MakeSpec() {
   FormSpec s{"special_repayments", "Sondertilgungen berücksichtigen", 0, 512, 257, {}};
@@ -29,13 +26,13 @@ FormSpec MakeSpec() {
        {20, 10, 370, 25},
        kMultiLine,
        {}},
-      Figure(kVolume, "Kreditvolumen in aktueller Währung:", 20, 150, 40),
-      Figure(kPayoutRate, "Auszahlungskurs in %:", 20, 150, 50),
-      Figure(kNominalRate, "Jahresnominalzins in % p.a.:", 20, 150, 60),
-      Figure(kTerm, "Laufzeit in Jahren:", 20, 150, 70),
-      Figure(kRepayment, "Tilgung anfänglich in %:", 20, 150, 80),
-      Figure(kRate, "Rate (Annuität):", 250, 371, 40),
-      Figure(kResidualWithout, "Restschuld ohne Sondertilgungen:", 250, 371, 50),
+      FigureAt(kVolume, "Kreditvolumen in aktueller Währung:", 20, 150, 40),
+      FigureAt(kPayoutRate, "Auszahlungskurs in %:", 20, 150, 50),
+      FigureAt(kNominalRate, "Jahresnominalzins in % p.a.:", 20, 150, 60),
+      FigureAt(kTerm, "Laufzeit in Jahren:", 20, 150, 70),
+      FigureAt(kRepayment, "Tilgung anfänglich in %:", 20, 150, 80),
+      FigureAt(kRate, "Rate (Annuität):", 250, 371, 40),
+      FigureAt(kResidualWithout, "Restschuld ohne Sondertilgungen:", 250, 371, 50),
   };
   constexpr int kFieldX[5] = {65, 155, 250, 355, 460};
   constexpr int kLabelX[5] = {20, 110, 200, 300, 405};

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "forms/settings_store.h"
 #include "calc/annuity/stored_loan_ids.h"
-#include "forms/form.h"
 #include "common/number_text.h"
+#include "forms/form.h"
+#include "forms/settings_store.h"
 
 namespace fa3 {
 

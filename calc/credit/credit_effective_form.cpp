@@ -3,11 +3,11 @@
 
 #include <array>
 
-#include "forms/calculator_form.h"
 #include "calc/credit/credit_effective_rate.h"
 #include "calc/credit/credit_form_parts.h"
-#include "forms/input_check.h"
 #include "common/number_text.h"
+#include "forms/calculator_form.h"
+#include "forms/input_check.h"
 
 namespace fa3 {
 namespace {

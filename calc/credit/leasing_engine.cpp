@@ -11,9 +11,7 @@
 namespace fa3 {
 namespace {
 
-int BarPosition(double gap, double firstGap) {
-  return std::clamp(SearchProgress(gap, firstGap), 0, 100);
-}
+int BarPosition(double gap, double firstGap) { return std::clamp(SearchProgress(gap, firstGap), 0, 100); }
 
 // The pass after which r is no longer below the limit (at least the first).
 std::int64_t LastPass(double rateLimit) {

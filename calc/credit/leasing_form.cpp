@@ -4,12 +4,12 @@
 #include <array>
 #include <map>
 
-#include "forms/calculator_form.h"
 #include "calc/credit/credit_form_parts.h"
 #include "calc/credit/leasing_engine.h"
-#include "forms/input_check.h"
 #include "common/number_text.h"
 #include "common/product.h"
+#include "forms/calculator_form.h"
+#include "forms/input_check.h"
 
 namespace fa3 {
 namespace {

@@ -3,12 +3,13 @@
 
 #include <array>
 
-#include "forms/calculator_form.h"
 #include "calc/savings/life_engine.h"
-#include "forms/input_check.h"
 #include "common/number_text.h"
 #include "common/product.h"
 #include "common/report_frame.h"
+#include "forms/calculator_form.h"
+#include "forms/input_check.h"
+#include "forms/layout.h"
 
 namespace fa3 {
 namespace {
@@ -16,24 +17,19 @@ namespace {
 using namespace life_ids;
 using K = ControlKind;
 
-ControlSpec Input(int id, const char* label, int y, unsigned extra = 0) {
-  return {id, K::Edit, label, {120, y, 90, 12}, kRightAligned | extra, {10, y + 2, 105, 10}};
-}
-ControlSpec Outcome(int id, const char* label, int y) {
-  return {id, K::Result, label, {120, y, 90, 12}, kReadOnly | kBorder | kRightAligned, {10, y + 2, 105, 10}};
-}
+constexpr FieldColumn kColumn{.fieldX = 120, .fieldWidth = 90, .labelWidth = 105};
 
 FormSpec MakeSpec() {
   FormSpec s{"life", "Lebensversicherung", 153, 531, 246, {}};
   s.controls = {
-      Input(kMonthlyPremium, "Monatlicher Anlagebetrag:", 5),
-      Input(kDynamics, "Dynamisierung in %:", 20),
-      Input(kTermYears, "Laufzeit in Jahren:", 35, kDigitsOnly),
-      Input(kPayout, "Rückzahlungsbetrag:", 50),
+      kColumn.Input(kMonthlyPremium, "Monatlicher Anlagebetrag:", 5),
+      kColumn.Input(kDynamics, "Dynamisierung in %:", 20),
+      kColumn.Input(kTermYears, "Laufzeit in Jahren:", 35, kDigitsOnly),
+      kColumn.Input(kPayout, "Rückzahlungsbetrag:", 50),
       {kCurrency, K::Static, "Währung", {120, 65, 90, 12}, kReadOnly | kRightAligned, {10, 67, 105, 10}},
-      Outcome(kYield, "Effektivverzinsung:", 85),
-      Outcome(kSumPremiums, "Summe der Zahlungen:", 100),
-      Outcome(kLastPremium, "Prämie im letzten Jahr:", 115),
+      kColumn.Outcome(kYield, "Effektivverzinsung:", 85),
+      kColumn.Outcome(kSumPremiums, "Summe der Zahlungen:", 100),
+      kColumn.Outcome(kLastPremium, "Prämie im letzten Jahr:", 115),
       {kPlausibility,
        K::Result,
        "Plausibilität:",

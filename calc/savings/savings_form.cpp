@@ -3,12 +3,13 @@
 
 #include <array>
 
-#include "forms/calculator_form.h"
 #include "calc/savings/savings_engine.h"
-#include "forms/input_check.h"
 #include "common/number_text.h"
 #include "common/product.h"
 #include "common/report_frame.h"
+#include "forms/calculator_form.h"
+#include "forms/input_check.h"
+#include "forms/layout.h"
 
 namespace fa3 {
 namespace {
@@ -16,29 +17,21 @@ namespace {
 using namespace savings_ids;
 using K = ControlKind;
 
-ControlSpec Input(int id, const char* label, int y, unsigned extra = 0) {
-  return {id, K::Edit, label, {110, y, 100, 12}, kRightAligned | extra, {10, y + 2, 95, 10}};
-}
-ControlSpec Choice(int id, const char* label, int y, unsigned extra = 0) {
-  return {id, K::DropList, label, {110, y, 170, 60}, extra, {10, y + 2, 95, 10}};
-}
-ControlSpec Outcome(int id, const char* label, int y) {
-  return {id, K::Result, label, {110, y, 100, 12}, kReadOnly | kBorder | kRightAligned, {10, y + 2, 95, 10}};
-}
+constexpr FieldColumn kColumn{.fieldX = 110, .fieldWidth = 100, .labelWidth = 95};
 
 FormSpec MakeSpec() {
   FormSpec s{"savings", "Festgeld", 151, 531, 246, {}};
   s.controls = {
-      Input(kStartCapital, "Anfangskapital", 5),
-      Input(kMonthlyPayment, "Monatliche Zahlung", 20),
-      Input(kAnnualRate, "Jahreszins in %", 35),
-      Input(kTermMonths, "Laufzeit in Monaten", 50, kDigitsOnly),
-      Choice(kConvention, "Zinsanwendung", 65, kSorted),
-      Choice(kCrediting, "Verrechnung der Zinsen", 80),
-      Choice(kInterestUse, "Zinszahlungen werden", 95),
+      kColumn.Input(kStartCapital, "Anfangskapital", 5),
+      kColumn.Input(kMonthlyPayment, "Monatliche Zahlung", 20),
+      kColumn.Input(kAnnualRate, "Jahreszins in %", 35),
+      kColumn.Input(kTermMonths, "Laufzeit in Monaten", 50, kDigitsOnly),
+      kColumn.Choice(kConvention, "Zinsanwendung", 65, 170, 60, kSorted),
+      kColumn.Choice(kCrediting, "Verrechnung der Zinsen", 80, 170, 60),
+      kColumn.Choice(kInterestUse, "Zinszahlungen werden", 95, 170, 60),
       {kCurrency, K::Static, "Währung", {110, 110, 100, 12}, kReadOnly | kRightAligned, {10, 112, 95, 10}},
-      Outcome(kFinalCapital, "Endkapital", 128),
-      Outcome(kInterestSum, "Summe Zinsen", 143),
+      kColumn.Outcome(kFinalCapital, "Endkapital", 128),
+      kColumn.Outcome(kInterestSum, "Summe Zinsen", 143),
       {kPlausibility,
        K::Result,
        "Plausibilität:",
@@ -83,7 +76,7 @@ class SavingsForm : public CalculatorForm {
 
   // The last calculation's yearly crediting leaves the convention list disabled.
   void Opened(Form& form) override {
-    if (form.Settings().ReadWhole(kSavingsSection, "Verrechnung", 0) == static_cast<int>(Crediting::Yearly))
+    if (StoredChoice(form, kSavingsSection, kLists[1]) == static_cast<int>(Crediting::Yearly))
       form.SetEnabled(kConvention, false);
   }
 

@@ -3,13 +3,14 @@
 
 #include <array>
 
-#include "forms/calculator_form.h"
 #include "calc/securities/bond_yield_engine.h"
 #include "calc/securities/securities_texts.h"
 #include "calc/securities/yield_report.h"
 #include "calc/securities/zero_bond_dialog.h"
-#include "forms/input_check.h"
 #include "common/number_text.h"
+#include "forms/calculator_form.h"
+#include "forms/input_check.h"
+#include "forms/layout.h"
 
 namespace fa3 {
 namespace {
@@ -17,20 +18,16 @@ namespace {
 using namespace bond_ids;
 using K = ControlKind;
 
-ControlSpec Input(int id, const char* label, int y, unsigned extra = 0) {
-  return {id, K::Edit, label, {105, y, 80, 12}, kRightAligned | extra, {10, y + 2, 90, 10}};
-}
-ControlSpec Button(int id, const char* caption, int y, unsigned flags = 0) {
-  return {id, K::Button, caption, {250, y, 110, 20}, flags, {}};
-}
+constexpr FieldColumn kColumn{.fieldX = 105, .fieldWidth = 80, .labelWidth = 90};
+constexpr ButtonColumn kButtons{250};
 
 FormSpec MakeSpec() {
   FormSpec s{"bonds", "Festverzinsliche Wertpapiere", 148, 531, 220, {}};
   s.controls = {
-      Input(kIssuePrice, "Ausgabekurs in %", 5),
-      Input(kRepaymentPrice, "Rückzahlungskus in %", 20),
-      Input(kTerm, "Laufzeit in Jahren", 35, kDigitsOnly),
-      Input(kCoupon, "Jahreszins in % (Nominal)", 50),
+      kColumn.Input(kIssuePrice, "Ausgabekurs in %", 5),
+      kColumn.Input(kRepaymentPrice, "Rückzahlungskus in %", 20),
+      kColumn.Input(kTerm, "Laufzeit in Jahren", 35, kDigitsOnly),
+      kColumn.Input(kCoupon, "Jahreszins in % (Nominal)", 50),
       {kCurrency, K::Static, "Währung", {105, 65, 80, 12}, kReadOnly | kRightAligned, {10, 67, 90, 10}},
       {kYield, K::Result, "Rendite:", {105, 85, 80, 12}, kReadOnly | kBorder | kRightAligned, {10, 87, 90, 10}},
       {kPlausibility,
@@ -40,10 +37,10 @@ FormSpec MakeSpec() {
        kReadOnly | kBorder | kMultiLine | kVScroll,
        {10, 104, 90, 10}},
       {kNotes, K::Edit, "Anmerkungen:", {105, 147, 225, 65}, kMultiLine | kVScroll | kWantReturn, {10, 149, 90, 10}},
-      Button(kCalculate, "Berechnung", 5, kDefaultButton),
-      Button(kSetDefaults, "Setze Ausgangswerte", 30),
-      Button(kPrintReport, "Kurzbericht drucken", 55),
-      Button(kZeroBonds, "Null-Kupon Anleihen", 80),
+      kButtons.Button(kCalculate, "Berechnung", 5, kDefaultButton),
+      kButtons.Button(kSetDefaults, "Setze Ausgangswerte", 30),
+      kButtons.Button(kPrintReport, "Kurzbericht drucken", 55),
+      kButtons.Button(kZeroBonds, "Null-Kupon Anleihen", 80),
       {kHelpPane, K::Browser, "", {370, 5, 150, 207}, 0, {}},
   };
   return s;
@@ -85,10 +82,7 @@ class BondYieldForm : public CalculatorForm {
 
   void OnOtherCommand(Form& form, int id) override {
     if (id == kSetDefaults) {
-      form.SetText(kIssuePrice, "90,00");
-      form.SetText(kRepaymentPrice, "102,00");
-      form.SetText(kTerm, "4");
-      form.SetText(kCoupon, "5,00");
+      ShowFirstRunValues(form);
       Calculate(form);
     } else if (id == kZeroBonds) {
       form.RunModal(MakeZeroBondDlg());

@@ -4,11 +4,12 @@
 #include <array>
 #include <cmath>
 
-#include "forms/calculator_form.h"
 #include "calc/securities/savings_bond_engine.h"
 #include "calc/securities/securities_texts.h"
-#include "forms/input_check.h"
 #include "common/number_text.h"
+#include "forms/calculator_form.h"
+#include "forms/input_check.h"
+#include "forms/layout.h"
 
 namespace fa3 {
 namespace {
@@ -23,12 +24,9 @@ ControlSpec Rate(int year, const char* label) {
   const int y = 50 + (year / 3) * 15;
   return {kRateIds[year], K::Edit, label, {x + 35, y, 35, 12}, kRightAligned, {x, y + 2, 33, 10}};
 }
-ControlSpec Shown(int id, const char* label, int y) {
-  return {id, K::Result, label, {105, y, 80, 12}, kReadOnly | kBorder | kRightAligned, {10, y + 2, 90, 10}};
-}
-ControlSpec Button(int id, const char* caption, int y, unsigned flags = 0) {
-  return {id, K::Button, caption, {250, y, 110, 20}, flags, {}};
-}
+
+constexpr FieldColumn kColumn{.fieldX = 105, .fieldWidth = 80, .labelWidth = 90};
+constexpr ButtonColumn kButtons{250};
 
 FormSpec MakeSpec() {
   FormSpec s{"savings-bonds", "Bundesschatzbriefe", 149, 531, 250, {}};
@@ -44,8 +42,8 @@ FormSpec MakeSpec() {
       Rate(5, "6. Jahr"),
       Rate(6, "7. Jahr *"),
       {kTypeBNote, K::Label, "* nur Typ B", {10, 100, 100, 10}, 0, {}},
-      Shown(kYield, "Rendite:", 115),
-      Shown(kReturn, "Ertrag:", 130),
+      kColumn.Outcome(kYield, "Rendite:", 115),
+      kColumn.Outcome(kReturn, "Ertrag:", 130),
       {kReturnNote, K::Static, "", {190, 130, 60, 12}, kReadOnly, {}},
       {kCurrency, K::Static, "Währung", {105, 145, 80, 12}, kReadOnly | kRightAligned, {10, 147, 90, 10}},
       {kPlausibility,
@@ -55,8 +53,8 @@ FormSpec MakeSpec() {
        kReadOnly | kBorder | kMultiLine | kVScroll,
        {10, 164, 90, 10}},
       {kNotes, K::Edit, "Anmerkungen:", {105, 197, 225, 45}, kMultiLine | kVScroll | kWantReturn, {10, 199, 90, 10}},
-      Button(kCalculate, "Berechnung", 5, kDefaultButton),
-      Button(kPrintReport, "Kurzbericht drucken", 30),
+      kButtons.Button(kCalculate, "Berechnung", 5, kDefaultButton),
+      kButtons.Button(kPrintReport, "Kurzbericht drucken", 30),
       {kHelpPane, K::Browser, "", {370, 5, 150, 237}, 0, {}},
   };
   return s;

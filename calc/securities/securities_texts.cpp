@@ -1,8 +1,8 @@
 #include "calc/securities/securities_texts.h"
 
-#include "forms/input_check.h"
 #include "common/number_text.h"
 #include "common/product.h"
+#include "forms/input_check.h"
 
 namespace fa3 {
 

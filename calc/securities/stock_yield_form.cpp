@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <array>
 
-#include "forms/calculator_form.h"
 #include "calc/securities/securities_texts.h"
 #include "calc/securities/stock_yield_engine.h"
 #include "calc/securities/year_fields.h"
 #include "calc/securities/yield_report.h"
-#include "forms/input_check.h"
 #include "common/number_text.h"
+#include "forms/calculator_form.h"
+#include "forms/input_check.h"
+#include "forms/layout.h"
 
 namespace fa3 {
 namespace {
@@ -18,29 +19,22 @@ namespace {
 using namespace stock_ids;
 using K = ControlKind;
 
-ControlSpec Input(int id, const char* label, int y, unsigned extra = 0) {
-  return {id, K::Edit, label, {95, y, 80, 12}, kRightAligned | extra, {10, y + 2, 80, 10}};
-}
-ControlSpec Shown(int id, const char* label, int y, unsigned flags) {
-  return {id, K::Result, label, {95, y, 80, 12}, flags, {10, y + 2, 80, 10}};
-}
-ControlSpec Button(int id, const char* caption, int y, unsigned flags = 0) {
-  return {id, K::Button, caption, {420, y, 110, 20}, flags, {}};
-}
+constexpr FieldColumn kColumn{.fieldX = 95, .fieldWidth = 80, .labelWidth = 80};
+constexpr ButtonColumn kButtons{420};
 
 FormSpec MakeSpec() {
   FormSpec s{"stocks", "Rendite von Aktien", 147, 700, 330, {}};
   s.controls = {
-      Input(kPrice, "Kaufpreis", 5),
-      Input(kTerm, "Laufzeit in Jahren", 20, kDigitsOnly),
-      Input(kRepayment, "Rückzahlungsbetrag", 35),
+      kColumn.Input(kPrice, "Kaufpreis", 5),
+      kColumn.Input(kTerm, "Laufzeit in Jahren", 20, kDigitsOnly),
+      kColumn.Input(kRepayment, "Rückzahlungsbetrag", 35),
       {kCurrency, K::Static, "Währung", {95, 50, 80, 12}, kReadOnly | kRightAligned, {10, 52, 80, 10}},
   };
   for (auto& c : YearFields(kDividendGroup, "Dividendenzahlungen ...", "nach %d. Jahr", 10, 70))
     s.controls.push_back(std::move(c));
   const ControlSpec rest[] = {
-      Shown(kYield, "Rendite:", 165, kReadOnly | kBorder | kRightAligned),
-      Shown(kVerdict, "Typ", 180, kReadOnly | kBorder),
+      kColumn.Shown(kYield, K::Result, "Rendite:", 165, kReadOnly | kBorder | kRightAligned),
+      kColumn.Shown(kVerdict, K::Result, "Typ", 180, kReadOnly | kBorder),
       {kPlausibility,
        K::Result,
        "Plausibilität:",
@@ -48,9 +42,9 @@ FormSpec MakeSpec() {
        kReadOnly | kBorder | kMultiLine | kVScroll,
        {10, 199, 80, 10}},
       {kNotes, K::Edit, "Anmerkungen:", {95, 247, 300, 75}, kMultiLine | kVScroll | kWantReturn, {10, 249, 80, 10}},
-      Button(kCalculate, "Berechnung", 5, kDefaultButton),
-      Button(kPrintReport, "Kurzbericht drucken", 30),
-      Button(kSetDefaults, "Setze Ausgangswerte", 55),
+      kButtons.Button(kCalculate, "Berechnung", 5, kDefaultButton),
+      kButtons.Button(kPrintReport, "Kurzbericht drucken", 30),
+      kButtons.Button(kSetDefaults, "Setze Ausgangswerte", 55),
       {kGrid, K::Grid, "", {420, 85, 130, 237}, 0, {}},
       {kHelpPane, K::Browser, "", {560, 5, 135, 317}, 0, {}},
   };

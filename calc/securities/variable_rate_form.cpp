@@ -5,13 +5,13 @@
 #include <array>
 #include <cmath>
 
-#include "forms/calculator_form.h"
 #include "calc/securities/securities_texts.h"
 #include "calc/securities/variable_rate_engine.h"
 #include "calc/securities/year_fields.h"
 #include "calc/securities/yield_report.h"
-#include "forms/input_check.h"
 #include "common/number_text.h"
+#include "forms/calculator_form.h"
+#include "forms/input_check.h"
 
 namespace fa3 {
 namespace {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "forms/form.h"
 #include "common/report_frame.h"
+#include "forms/form.h"
 
 namespace fa3 {
 

@@ -63,10 +63,10 @@ class DiscountedSumStop : public StopTest {
       termError += (kLibmError + 1.0) * maxExponent_ * std::fabs(std::log(qHigh)) + kLibmError;
     const double ownError = terms + kLibmError + 4.0;
     const double exactLower = atHigh.positive - atLow.negative;
-    const double margin = 2.0 * kUnit *
-                              (ownError * (atHigh.positive + atLow.negative) +
-                               (termError + terms) * (atLow.positive + atLow.negative)) +
-                          terms * (magnitude_ + 1.0) * kTinyTerm;
+    const double margin =
+        2.0 * kUnit *
+            (ownError * (atHigh.positive + atLow.negative) + (termError + terms) * (atLow.positive + atLow.negative)) +
+        terms * (magnitude_ + 1.0) * kTinyTerm;
     return exactLower - margin >= scan_.target;
   }
 

@@ -4,8 +4,8 @@
 
 #include "calc/securities/bond_yield_engine.h"
 #include "calc/securities/securities_texts.h"
-#include "forms/input_check.h"
 #include "common/number_text.h"
+#include "forms/input_check.h"
 
 namespace fa3 {
 namespace {

@@ -1,12 +1,12 @@
-#include "app/document_classes.h"
 #include "app/currency_dialog.h"
+#include "app/document_classes.h"
 
 #include <gtest/gtest.h>
 
+#include "app/shell_keys.h"
 #include "forms/document.h"
 #include "forms/memory_form.h"
 #include "forms/settings_store.h"
-#include "app/shell_keys.h"
 
 namespace fa3 {
 namespace {

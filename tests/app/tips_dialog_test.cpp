@@ -1,5 +1,5 @@
-#include "app/document_classes.h"
 #include "app/tips_dialog.h"
+#include "app/document_classes.h"
 
 #include <gtest/gtest.h>
 

@@ -175,22 +175,22 @@ class CaptionsForm : public FormLogic {
   const FormSpec& Table() const override {
     using K = ControlKind;
     static const FormSpec table{"captions",
-                               "Beschriftungen",
-                               0,
-                               200,
-                               120,
-                               {
-                                   {0, K::Label, "&Betrag", {5, 5, 40, 10}, 0, {}},
-                                   {10, K::Edit, "", {50, 5, 60, 12}, 0, {}},
-                                   {11, K::Edit, "Z&ins", {50, 20, 60, 12}, 0, {5, 20, 40, 10}},
-                                   {12, K::Progress, "&Fortschritt", {50, 35, 60, 12}, 0, {5, 35, 40, 10}},
-                                   {13, K::Result, "Ra&te", {50, 50, 60, 12}, 0, {5, 50, 40, 10}},
-                                   {0, K::Label, "Zins && Tilgung", {5, 65, 60, 10}, 0, {}},
-                                   {14, K::CheckBox, "&Sondertilgung", {70, 65, 80, 10}, 0, {}},
-                                   {15, K::Button, "&Rechnen", {140, 5, 50, 14}, kDefaultButton, {}},
-                                   {16, K::Button, "A && B", {140, 25, 50, 14}, 0, {}},
-                                   {0, K::Label, "&Ende", {5, 100, 40, 10}, 0, {}},
-                               }};
+                                "Beschriftungen",
+                                0,
+                                200,
+                                120,
+                                {
+                                    {0, K::Label, "&Betrag", {5, 5, 40, 10}, 0, {}},
+                                    {10, K::Edit, "", {50, 5, 60, 12}, 0, {}},
+                                    {11, K::Edit, "Z&ins", {50, 20, 60, 12}, 0, {5, 20, 40, 10}},
+                                    {12, K::Progress, "&Fortschritt", {50, 35, 60, 12}, 0, {5, 35, 40, 10}},
+                                    {13, K::Result, "Ra&te", {50, 50, 60, 12}, 0, {5, 50, 40, 10}},
+                                    {0, K::Label, "Zins && Tilgung", {5, 65, 60, 10}, 0, {}},
+                                    {14, K::CheckBox, "&Sondertilgung", {70, 65, 80, 10}, 0, {}},
+                                    {15, K::Button, "&Rechnen", {140, 5, 50, 14}, kDefaultButton, {}},
+                                    {16, K::Button, "A && B", {140, 25, 50, 14}, 0, {}},
+                                    {0, K::Label, "&Ende", {5, 100, 40, 10}, 0, {}},
+                                }};
     return table;
   }
   void OnCommand(Form&, int id) override { pressed.push_back(id); }

@@ -31,13 +31,13 @@
 
 #include "app/calc_file.h"
 #include "app/catalogue.h"
-#include "forms/settings_store.h"
 #include "app/shell_keys.h"
 #include "common/canvas.h"
 #include "desktop/app_window.h"
 #include "desktop/child_window.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_form_view.h"
+#include "forms/settings_store.h"
 
 // Failures print texts as text.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -4,9 +4,9 @@
 
 #include "app/document_classes.h"
 #include "forms/document.h"
+#include "forms/input_check.h"
 #include "forms/memory_form.h"
 #include "forms/settings_store.h"
-#include "forms/input_check.h"
 
 namespace fa3 {
 namespace {

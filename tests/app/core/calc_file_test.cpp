@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <random>
 
-#include "app/document_classes.h"
 #include "app/calc_file.h"
+#include "app/document_classes.h"
 #include "common/atomic_file.h"
 
 namespace fa3 {

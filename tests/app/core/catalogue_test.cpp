@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/document_classes.h"
 #include "app/catalogue.h"
+#include "app/document_classes.h"
 
 namespace fa3 {
 namespace {

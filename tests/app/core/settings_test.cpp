@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "app/document_classes.h"
+#include "app/shell_keys.h"
+#include "desktop/settings_qt.h"
 #include "forms/form_rules.h"
 #include "forms/memory_form.h"
-#include "desktop/settings_qt.h"
-#include "app/shell_keys.h"
 
 namespace fa3 {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/document_classes.h"
-#include "forms/memory_form.h"
 #include "app/shell_keys.h"
 #include "calc/annuity/annuity_form.h"
+#include "forms/memory_form.h"
 
 namespace fa3 {
 namespace {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/document_classes.h"
-#include "forms/memory_form.h"
 #include "calc/annuity/annuity_form.h"
 #include "calc/annuity/annuity_tuning_dialog.h"
 #include "calc/annuity/extra_repayments_dialog.h"
@@ -22,6 +21,7 @@
 #include "calc/annuity/payment_schedule_dialog.h"
 #include "common/atomic_file.h"
 #include "common/product.h"
+#include "forms/memory_form.h"
 
 namespace fa3 {
 namespace {

@@ -2,10 +2,10 @@
 #include <cmath>
 #include <random>
 
-#include "tests/reference/reference_scans.h"
 #include "calc/credit/credit_effective_form.h"
 #include "calc/credit/credit_effective_rate.h"
 #include "tests/calc/credit/credit_test_support.h"
+#include "tests/reference/reference_scans.h"
 
 namespace fa3 {
 namespace {

@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "app/document_classes.h"
-#include "forms/memory_form.h"
-#include "forms/settings_store.h"
-#include "forms/form.h"
 #include "common/number_text.h"
 #include "common/product.h"
+#include "forms/form.h"
+#include "forms/memory_form.h"
+#include "forms/settings_store.h"
 
 namespace fa3 {
 

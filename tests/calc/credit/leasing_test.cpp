@@ -2,13 +2,13 @@
 #include <cmath>
 #include <random>
 
-#include "tests/reference/reference_scans.h"
 #include "calc/credit/leasing_engine.h"
 #include "calc/credit/leasing_form.h"
 #include "common/rate_search/exact_search.h"
 #include "common/rate_search/monthly_stream.h"
 #include "common/rate_search/trial_rate_grid.h"
 #include "tests/calc/credit/credit_test_support.h"
+#include "tests/reference/reference_scans.h"
 
 namespace fa3 {
 namespace {

@@ -1,5 +1,5 @@
-#include "tests/reference/reference_scans.h"
 #include "calc/savings/life_engine.h"
+#include "tests/reference/reference_scans.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/document_classes.h"
 #include "calc/savings/savings_form.h"
+#include "app/document_classes.h"
 
 #include <gtest/gtest.h>
 

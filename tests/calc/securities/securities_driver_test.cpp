@@ -77,6 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
         DriverCase{"variable 1011=10 1019#1 1039=5 1040=5 1041=5 1042=5 1018=5 1045=5 1046=5 1047=5 1048=5 "
                    "1049=5 press:1000",
                    {"1060 [Rendite] 5.00"}},
-        DriverCase{"variable 1011=0 1019#1 press:1000", {"Laufzeit < 1 Jahr", "1060 [Rendite] nicht berechenbar"}}));
+        DriverCase{"variable 1011=0 1019#1 press:1000", {"Laufzeit < 1 Jahr", "1060 [Rendite] nicht berechenbar"}},
+        // Rates of both signs that nearly cancel: the search must walk long
+        // stretches point by point and still find the scan's yield.
+        DriverCase{"savings-bonds 1020#0 1018=1000 1019=-4000 1005=8000 1006=-8000 1007=3200 1008=-100 press:1000",
+                   {"1013 [Rendite:] 99.78"}},
+        DriverCase{"variable 1011=6 1019#1 1039=1000 1040=-4000 1041=8000 1042=-8000 1018=3200 1045=-100 press:1000",
+                   {"1060 [Rendite] 99.78"}}));
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "app/document_classes.h"
 #include "app/calc_file.h"
-#include "forms/memory_form.h"
+#include "app/document_classes.h"
 #include "app/shell_keys.h"
 #include "forms/form.h"
+#include "forms/memory_form.h"
 
 namespace fa3 {
 

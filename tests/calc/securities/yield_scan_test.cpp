@@ -1,14 +1,14 @@
-// The fast searches against the plain scan, over generated inputs.
+// The exact search against the plain scan, over generated inputs.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
-#include "tests/reference/reference_scans.h"
 #include "calc/securities/bond_yield_engine.h"
 #include "calc/securities/par_yield.h"
 #include "calc/securities/stock_yield_engine.h"
 #include "calc/securities/yield_scan.h"
+#include "tests/reference/reference_scans.h"
 
 namespace fa3 {
 namespace {
@@ -103,6 +103,32 @@ TEST(YieldScan, PresentValuesThatRiseAgainStillGiveTheFirstCrossing) {
   scan.target = -1e9;  // never crossed: both give up at the limit
   ExpectSameGridPoint(scan, "never");
   EXPECT_FALSE(SearchYield(scan).found);
+}
+
+// Large rates of both signs that nearly cancel keep the present value within
+// rounding noise of the target over long stretches: no stretch can be proved
+// clear there, and the search must test point by point, to the end if need be.
+TEST(YieldScan, NearlyCancellingRatesMatchThePlainScan) {
+  std::mt19937 gen(13);
+  std::uniform_int_distribution<int> big(1000, 9000);
+  std::uniform_int_distribution<int> small(-300, 300);
+  std::uniform_int_distribution<int> years(2, 8);
+  for (int round = 0; round < 12; ++round) {
+    double rates[20] = {};
+    const int n = years(gen);
+    for (int i = 0; i + 1 < n; i += 2) {
+      rates[i] = big(gen);
+      rates[i + 1] = -rates[i] + small(gen);
+    }
+    if (n % 2 == 1) rates[n - 1] = small(gen);
+    ExpectSameGridPoint(Shortened(ParYieldScan(rates, n), 150.0), "cancelling round " + std::to_string(round));
+  }
+  // The savings bond of the worked complaint, over the whole range.
+  const double bond[] = {1000, -4000, 8000, -8000, 3200, -100};
+  ExpectSameGridPoint(ParYieldScan(bond, 6), "savings bond");
+  const ParYield found = FindParYield(bond, 6);
+  ASSERT_TRUE(found.found);
+  EXPECT_NEAR(found.yield, 99.78, 0.005);
 }
 
 TEST(YieldScan, FastSearchSkipsMostOfALongScan) {

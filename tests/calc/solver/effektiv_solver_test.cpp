@@ -1,5 +1,5 @@
-#include "tests/reference/reference_scans.h"
 #include "calc/solver/effektiv_solver.h"
+#include "tests/reference/reference_scans.h"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +83,7 @@ TEST(CheckInputNaN, NotANumberSumIsWrong) {
 
 class BothSolvers : public ::testing::TestWithParam<SolverFunction> {};
 
-INSTANTIATE_TEST_SUITE_P(Solvers, BothSolvers,
-                         ::testing::Values(&CEffektivSolver::Solve, &SolverPlainScan),
+INSTANTIATE_TEST_SUITE_P(Solvers, BothSolvers, ::testing::Values(&CEffektivSolver::Solve, &SolverPlainScan),
                          [](const auto& tpi) { return std::string(tpi.index == 0 ? "Fast" : "PlainScan"); });
 
 TEST_P(BothSolvers, TenPercentAfter10002Passes) {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/reference/reference_scans.h"
 #include "calc/solver/effektiv_solver.h"
 #include "common/rate_search/trial_rate_grid.h"
 #include "tests/calc/solver/solver_test_support.h"
+#include "tests/reference/reference_scans.h"
 
 namespace fa3 {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/document_classes.h"
-#include "forms/memory_form.h"
 #include "calc/solver/effektiv_solver.h"
 #include "calc/solver/solver_form.h"
 #include "common/atomic_file.h"
+#include "forms/memory_form.h"
 
 namespace fa3 {
 namespace {

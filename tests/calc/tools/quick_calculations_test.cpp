@@ -4,10 +4,10 @@
 #include <ostream>
 
 #include "app/document_classes.h"
-#include "forms/memory_form.h"
 #include "calc/tools/quick_dialogs.h"
 #include "calc/tools/quick_formulas.h"
 #include "calc/tools/tools_page.h"
+#include "forms/memory_form.h"
 
 namespace fa3 {
 namespace {
