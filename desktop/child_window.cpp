@@ -96,6 +96,7 @@ void CChildFrame::Refresh() {
 }
 
 bool CChildFrame::WriteTo(const QString& path) {
+  view_->BeforeSave();
   if (auto err = SaveDocumentFile(QDir::toNativeSeparators(path).toStdString(), *doc_, &view_->Table())) {
     QMessageBox::warning(this, QString::fromUtf8(product::kAppName), QString::fromStdString(*err));
     return false;

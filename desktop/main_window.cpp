@@ -118,6 +118,17 @@ void CMainFrame::BuildActions() {
   key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_P), &CMainFrame::ShowPicture);
   key(QKeySequence(Qt::Key_F6), [this] { area_->activateNextSubWindow(); });
   key(QKeySequence(Qt::SHIFT | Qt::Key_F6), [this] { area_->activatePreviousSubWindow(); });
+  // The keys every multiple-document program has.
+  key(QKeySequence(Qt::CTRL | Qt::Key_F6), [this] { area_->activateNextSubWindow(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { area_->activateNextSubWindow(); });
+  key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [this] { area_->activatePreviousSubWindow(); });
+  // A child's own close action takes the platform's close keys; the rest
+  // close it from here (a key bound twice would do nothing).
+  for (const QKeySequence& closeKey : {QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)})
+    if (!QKeySequence::keyBindings(QKeySequence::Close).contains(closeKey))
+      key(closeKey, [this] {
+        if (CChildFrame* c = ActiveChild()) c->close();
+      });
 
   auto* bar = addToolBar(QStringLiteral("Symbolleiste"));
   bar->setObjectName(QStringLiteral("toolbar59392"));
@@ -453,6 +464,10 @@ void CMainFrame::FileNew() {
   auto* list = new QListWidget;
   for (const auto* e : built) list->addItem(QString::fromStdString(e->NewChoiceName()));
   list->setCurrentRow(0);
+  // Every entry in sight, without scrolling.
+  list->setMinimumHeight(list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth() + 4);
+  list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 8);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   layout->addWidget(list);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   buttons->button(QDialogButtonBox::Cancel)->setText(U("Abbrechen"));

@@ -30,6 +30,9 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
+#include <QGuiApplication>
+#include <QScrollArea>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -41,6 +44,7 @@
 #include "desktop/desktop_launch.h"
 #include "desktop/desktop_programs.h"
 #include "desktop/painter_canvas.h"
+#include "forms/accessible_name.h"
 
 namespace fa3 {
 namespace {
@@ -333,14 +337,27 @@ void GermanButtons(QMessageBox& box) {
     if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(caption));
 }
 
+QSize FittingSize(QSize wanted, const QWidget* near) {
+  const QScreen* screen = near ? near->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return wanted;
+  // Room for the title bar and frame that the window manager adds.
+  const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+  return wanted.boundedTo(room.expandedTo(QSize(200, 150)));
+}
+
 int RunModalForm(std::unique_ptr<FormLogic> logic, CalcDocument* doc, SettingsStore& store, QWidget* parent) {
   QDialog dialog(parent);
   dialog.setWindowTitle(Q(logic->Table().title));
   auto* view = new FormView(std::move(logic), doc, store, &dialog, &dialog);
+  // The form scrolls where it is larger than the screen allows.
+  auto* scroll = new QScrollArea(&dialog);
+  scroll->setWidget(view);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
   auto* layout = new QVBoxLayout(&dialog);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(view);
-  dialog.resize(view->BaseSize());
+  layout->addWidget(scroll);
+  dialog.resize(FittingSize(view->BaseSize(), parent));
   bool ended = false;
   QObject::connect(&dialog, &QDialog::finished, &dialog, [&ended] { ended = true; });
   view->Open();
@@ -487,6 +504,9 @@ void FormView::Build() {
     }
     w->setObjectName(QStringLiteral("control%1").arg(c.id));
     w->setProperty("fa3ControlId", c.id);
+    w->setAccessibleName(Q(AccessibleName(table, c)));
+    if (c.kind == ControlKind::Browser)
+      w->setAccessibleDescription(QStringLiteral("Hilfeseite zu „%1“").arg(Q(table.title)));
     placed_.push_back({&c, w, label});
     if (c.id != 0 && !byId_.count(c.id)) byId_[c.id] = w;
   }
@@ -536,6 +556,11 @@ void FormView::resizeEvent(QResizeEvent* event) {
 void FormView::Open() {
   logic_->OnOpen(*this);
   FocusFirstInput();
+  AfterReaction();
+}
+
+void FormView::BeforeSave() {
+  logic_->BeforeSave(*this);
   AfterReaction();
 }
 
@@ -699,7 +724,9 @@ void FormView::AddEntry(int id, const std::string& entry) {
     const QSignalBlocker block(box);
     box->addItem(Q(entry));
   } else if (auto* list = qobject_cast<QListView*>(w)) {
+    // A log shows its newest line: the result ends an analysis.
     static_cast<LinesModel*>(list->model())->Add(entry);
+    list->scrollToBottom();
   }
 }
 
@@ -738,8 +765,12 @@ void FormView::SetChecked(int id, bool checked) {
 
 void FormView::SetGridSize(int id, int rows, int columns) {
   if (auto* g = qobject_cast<QTableWidget*>(Control(id))) {
+    const int before = g->columnCount();
     g->setRowCount(std::max(rows - 1, 0));
     g->setColumnCount(std::max(columns, 0));
+    // A heading the form leaves unset is empty, not the column's number.
+    for (int column = before; column < g->columnCount(); ++column)
+      if (!g->horizontalHeaderItem(column)) g->setHorizontalHeaderItem(column, new QTableWidgetItem(QString()));
   }
 }
 
@@ -791,6 +822,7 @@ void FormView::SetPainter(int id, std::function<void(Canvas&)> painter) {
   auto* painted = new PaintedControl(this, std::move(painter));
   painted->setObjectName(old->objectName());
   painted->setProperty("fa3ControlId", id);
+  painted->setAccessibleName(old->accessibleName());
   painted->setGeometry(old->geometry());
   painted->stackUnder(old);
   painted->show();

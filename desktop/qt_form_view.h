@@ -49,6 +49,8 @@ class FormView : public QWidget, public Form {
 
   // Runs the logic's opening (after the view has its place).
   void Open();
+  // Before its document is saved (see FormLogic::BeforeSave).
+  void BeforeSave();
   FormLogic& Logic() { return *logic_; }
   QWidget* Control(int id) const;
   QSize BaseSize() const { return base_; }

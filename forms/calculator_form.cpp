@@ -29,7 +29,20 @@ void CalculatorForm::OnCommand(Form& form, int id) {
 }
 
 void CalculatorForm::OnTextChanged(Form& form, int id) {
-  if (id == kNotesField) CopyNotes(form, *form.Document());
+  if (id == kNotesField) {
+    CopyNotes(form, *form.Document());
+    return;
+  }
+  // A typed input is a change that closing must not drop silently.
+  for (const auto& f : setup_.fields)
+    if (f.control == id) {
+      typedSinceCalculation_ = true;
+      form.Document()->SetModified(true);
+    }
+}
+
+void CalculatorForm::BeforeSave(Form& form) {
+  if (typedSinceCalculation_) Calculate(form);
 }
 
 bool CalculatorForm::OnPrint(Form& form, PrintMode mode) {
@@ -42,6 +55,7 @@ bool CalculatorForm::OnPrint(Form& form, PrintMode mode) {
 }
 
 void CalculatorForm::Store(Form& form, std::span<const std::string> texts) {
+  typedSinceCalculation_ = false;
   StoreCalculation(form, *form.Document(), form.Settings(), setup_.section, setup_.fields, texts, setup_.lists);
 }
 

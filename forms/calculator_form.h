@@ -44,6 +44,9 @@ class CalculatorForm : public FormLogic {
   void OnCommand(Form& form, int id) override;
   void OnTextChanged(Form& form, int id) override;
   bool OnPrint(Form& form, PrintMode mode) override;
+  // Inputs typed since the last calculation are calculated, so that the
+  // document holds what the form shows.
+  void BeforeSave(Form& form) override;
 
  protected:
   virtual void Calculate(Form& form) = 0;
@@ -61,6 +64,7 @@ class CalculatorForm : public FormLogic {
 
  private:
   CalculatorSetup setup_;
+  bool typedSinceCalculation_ = false;
 };
 
 }  // namespace fa3

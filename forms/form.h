@@ -118,6 +118,8 @@ class FormLogic {
   virtual void OnSelectionChanged(Form&, int /*id*/) {}
   // The menu's print, preview and direct print; false when the form has no report.
   virtual bool OnPrint(Form&, PrintMode) { return false; }
+  // Before the document is saved: brings it up to what the form shows.
+  virtual void BeforeSave(Form&) {}
 };
 
 }  // namespace fa3

@@ -43,8 +43,13 @@ struct ButtonColumn {
 
 // A small read-only figure with its label to the left, from labelX to just
 // before the field (the secondary windows' tables of figures).
-inline ControlSpec FigureAt(int id, const char* label, int labelX, int fieldX, int y) {
-  return {id, ControlKind::Result, label, {fieldX, y, 40, 12}, kReadOnly | kBorder, {labelX, y + 2, fieldX - labelX - 4, 10}};
+inline ControlSpec FigureAt(int id, const char* label, int labelX, int fieldX, int y, int width = 40) {
+  return {id,
+          ControlKind::Result,
+          label,
+          {fieldX, y, width, 12},
+          kReadOnly | kBorder,
+          {labelX, y + 2, fieldX - labelX - 4, 10}};
 }
 
 }  // namespace fa3

@@ -36,6 +36,15 @@ FormSpec WelcomeSpec() {
   return s;
 }
 
+FormSpec GuideSpec(const std::string& title) {
+  FormSpec s{"guide", title, 0, 420, 330, {}};
+  s.controls = {
+      {kPane, K::Browser, "", {7, 7, 406, 296}, 0, {}},
+      {kOk, K::Button, "OK", {363, 309, 50, 14}, kDefaultButton | kClosesDialog, {}},
+  };
+  return s;
+}
+
 FormSpec AboutSpec() {
   FormSpec s{"about", "Info über Finaro", 100, 235, 96, {}};
   s.controls = {
@@ -95,6 +104,9 @@ class PageDialog : public FormLogic {
 
 std::unique_ptr<FormLogic> MakeOnlineDialog() { return std::make_unique<PageDialog>(OnlineSpec(), kOnlinePage); }
 std::unique_ptr<FormLogic> MakeWelcomeDialog() { return std::make_unique<PageDialog>(WelcomeSpec(), kWelcomePage); }
+std::unique_ptr<FormLogic> MakeGuideDialog(const std::string& title, const char* page) {
+  return std::make_unique<PageDialog>(GuideSpec(title), page);
+}
 std::unique_ptr<FormLogic> MakeAboutDialog() { return std::make_unique<PageDialog>(AboutSpec(), nullptr); }
 std::unique_ptr<FormLogic> MakePictureDialog() { return std::make_unique<PageDialog>(PictureSpec(), nullptr); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "forms/form.h"
 
@@ -19,6 +20,8 @@ inline constexpr const char* kWelcomePage = "\\willkommen\\wilko.htm";
 std::unique_ptr<FormLogic> MakeOnlineDialog();
 // Dialog 180: the first-start information and short guide.
 std::unique_ptr<FormLogic> MakeWelcomeDialog();
+// A help page of its own in a dialog (a form without a help pane).
+std::unique_ptr<FormLogic> MakeGuideDialog(const std::string& title, const char* page);
 // Form 100: About.
 std::unique_ptr<FormLogic> MakeAboutDialog();
 // Form 158: the picture dialog.

@@ -14,7 +14,7 @@ using namespace loan_statistics_ids;
 using K = ControlKind;
 
 ControlSpec Figure(int id, const char* label, int y) {
-  return {id, K::Result, label, {155, y, 95, 10}, kReadOnly, {15, y, 135, 10}};
+  return {id, K::Result, label, {155, y, 140, 10}, kReadOnly, {15, y, 135, 10}};
 }
 
 FormSpec MakeSpec() {

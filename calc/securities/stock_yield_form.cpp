@@ -176,16 +176,21 @@ class StockYieldForm : public CalculatorForm {
       return;
     }
     form.SetText(kVerdict, "Gewinn");
-    bool limitReached = false;
+    std::string missing;  // the holding years whose yield passed the limit
     for (int k = 1; k <= in.term; ++k) {
       const StockYear& y = res.years[k - 1];
-      limitReached |= !y.found;
+      if (!y.found) missing += (missing.empty() ? "" : ", ") + std::to_string(k);
       const std::string text = !y.found ? kNotComputable : y.yield == 0.0 ? "Verlust" : AmountText("%.2f", y.yield);
       form.SetCell(kGrid, k, 1, text);
     }
     const StockYear& last = res.years.back();
     form.SetText(kYield, last.found ? AmountText("%.2f", last.yield) : kNotComputable);
-    if (limitReached) form.SetText(kPlausibility, RefusalMessage(kYieldLimitLine));
+    // The verdict concerns the yield shown; earlier holding years are only named.
+    if (!last.found)
+      form.SetText(kPlausibility, RefusalMessage(kYieldLimitLine));
+    else if (!missing.empty())
+      form.SetText(kPlausibility, (missing.find(',') == std::string::npos ? "Jahr " : "Jahre ") + missing + ": " +
+                                      kYieldLimitLine);
   }
 
   ShortReport Report(Form& form) override {

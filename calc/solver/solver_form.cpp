@@ -12,6 +12,7 @@
 #include "common/cp1252.h"
 #include "common/number_text.h"
 #include "common/product.h"
+#include "forms/page_dialogs.h"
 
 namespace fa3 {
 namespace {
@@ -29,6 +30,7 @@ FormSpec MakeSpec() {
       {kStart, K::Button, "Start", {410, 40, 115, 14}, 0, {}},
       {kDetailed, K::CheckBox, "Printe ausführliche Daten", {410, 180, 95, 10}, 0, {}},
       {kOpenViewer, K::CheckBox, "Öffne Notepad nach der Analyse mit allen Daten", {410, 196, 115, 25}, kMultiLine, {}},
+      {kGuide, K::Button, "Anleitung und Vorlagen", {410, 60, 115, 14}, 0, {}},
       {kHelp, K::Button, "Hilfe", {410, 230, 115, 14}, 0, {}},
   };
   return s;
@@ -89,6 +91,8 @@ class SolverForm : public FormLogic {
       ChooseFile(form);
     else if (id == kHelp)
       form.Message(HelpText());
+    else if (id == kGuide)
+      form.RunModal(MakeGuideDialog("Anleitung: Berechnungsgrundlagen für FinaroEZ", kSolverGuidePage));
     else if (id == kStart)
       Analyse(form);
   }

@@ -10,6 +10,7 @@ inline constexpr int kStart = 1000;
 inline constexpr int kPath = 1004;
 inline constexpr int kChooseFile = 1020;
 inline constexpr int kHelp = 1021;
+inline constexpr int kGuide = 1022;  // the layout of a workbook and where the templates are
 inline constexpr int kProgress = 1037;
 inline constexpr int kLog = 1109;
 inline constexpr int kDetailed = 1110;
@@ -19,6 +20,7 @@ inline constexpr int kOpenViewer = 1111;
 inline constexpr const char* kNoFileChosen = " Keine Analysedatei selektiert! ";
 inline constexpr const char* kAnalysisLogFile = "analyse.txt";
 inline constexpr const char* kRangeName = "finaro";
+inline constexpr const char* kSolverGuidePage = "\\htmlframes\\ez.htm";
 
 const FormSpec& SolverFormSpec();
 std::unique_ptr<FormLogic> MakeSolverForm();

@@ -26,7 +26,7 @@ TEST_F(Desktop, AnnuityCalculatorCalculatesSavesAndReopens) {
   term->selectAll();
   QTest::keyClicks(term, QStringLiteral("1x0"));  // digits only
   EXPECT_EQ(term->text(), QStringLiteral("10"));
-  EXPECT_FALSE(child->isWindowModified());  // typing alone changes nothing stored
+  EXPECT_TRUE(child->isWindowModified());  // typed inputs are a change to keep
 
   QTest::mouseClick(qobject_cast<QPushButton*>(Control(child, 1000)), Qt::LeftButton);
   EXPECT_EQ(Field(child, 1011), QStringLiteral("1510.42"));

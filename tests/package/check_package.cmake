@@ -29,6 +29,10 @@ foreach(path
     ./usr/share/fa3/tips.txt
     ./usr/share/fa3/htmlframes/a.htm
     ./usr/share/fa3/htmlframes/fa3.css
+    ./usr/share/fa3/htmlframes/ez.htm
+    "./usr/share/fa3/vorlagen/FinaroEZ Berechnungsgrundlage erstellen.xls"
+    "./usr/share/fa3/vorlagen/FinaroEZ Berechnungsgrundlage erstellen.xlsx"
+    "./usr/share/fa3/vorlagen/FinaroEZ Berechnungsgrundlage erstellen.ods"
     ./usr/share/fa3/fasystem/fasystem.htm
     ./usr/share/fa3/willkommen/wilko.htm)
   string(FIND "${listing}" " ${path}\n" at)

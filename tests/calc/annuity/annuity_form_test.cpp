@@ -97,11 +97,13 @@ TEST(AnnuityForm, BadCharactersCostOneBoxEachAndTheCalculationGoesOn) {
   EXPECT_EQ(a.session.messages.size(), 4u);
 }
 
-TEST(AnnuityForm, NotesMarkModifiedTypingInputsDoesNot) {
+// A typed input is a change that closing must not drop; the document takes
+// the inputs only with a calculation (or the save that runs one).
+TEST(AnnuityForm, TypingAnInputOrTheNotesMarksModified) {
   Annuity a;
   MemoryForm& f = a.Open();
   f.Type(kVolume, "1000");
-  EXPECT_FALSE(a.doc.IsModified());
+  EXPECT_TRUE(a.doc.IsModified());
   EXPECT_EQ(a.doc.Text("m_strVolume"), "");
   f.Type(kNotes, "Angebot Sparkasse");
   EXPECT_TRUE(a.doc.IsModified());

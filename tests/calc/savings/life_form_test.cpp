@@ -94,7 +94,7 @@ TEST(LifeForm, RestoringTheDefaultsNeitherCalculatesNorStores) {
   EXPECT_EQ(f.Text(kPayout), "35000");
   EXPECT_EQ(f.Text(kYield), "");
   EXPECT_EQ(l.store.ReadText("LV", "anlage"), "");
-  EXPECT_FALSE(l.doc.IsModified());
+  EXPECT_EQ(l.doc.Text("m_strMonthlyPremium"), "");
 }
 
 TEST(LifeForm, BadCharactersGiveOneBoxEach) {

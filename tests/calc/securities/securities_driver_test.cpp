@@ -54,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         DriverCase{"stocks 1011=5 1012=700 1039=10 1040=10 1041=10 1042=10 1018=10 press:1000",
                    {"1019 [Rendite:] -5.00", "1013 [Typ] Verlust", "row 5: | 5 | nicht verfügbar"}},
         DriverCase{"stocks 1011=0 press:1000", {"Laufzeit < 1 Jahr", "1019 [Rendite:] nicht berechenbar"}},
+        // Years past the limit are named; the verdict concerns only the yield shown.
+        DriverCase{"stocks 1012=1000000000000 press:1000",
+                   {"1019 [Rendite:] 1831.62", "row 3: | 3 |",
+                    "[Plausibilität:] Jahre 1, 2: Rendite über 1000000 % p.a. nicht berechenbar"}},
         DriverCase{"bonds press:1000", {"1013 [Rendite:] 8.49"}},
         DriverCase{"bonds 1004=100 1011=100 1012=5 1016=5 press:1000", {"1013 [Rendite:] 5.00"}},
         DriverCase{"bonds 1004=100 1011=95 1012=2 1016=1 press:1000",

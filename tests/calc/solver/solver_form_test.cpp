@@ -84,6 +84,20 @@ TEST_F(SolverFormTest, ThirteenMonthExampleFromEveryWorkbookKind) {
   EXPECT_TRUE(session_.openedWithDesktop.empty());
 }
 
+// The template shipped beside the help pages computes its example at once,
+// and the guide that explains it opens from the form.
+TEST_F(SolverFormTest, TheShippedTemplatesComputeTheirExample) {
+  for (const char* ext : {".xls", ".xlsx", ".ods"}) {
+    Analyse(std::string(FA3_TEMPLATES) + "/FinaroEZ Berechnungsgrundlage erstellen" + ext);
+    EXPECT_TRUE(Has("PLAUSIBILITÄT:\tGelesene Zeilen\t\t\t\t\t13 (12 Monate)")) << ext;
+    EXPECT_EQ(Log().back(), "Effektivzins:\t\t\t\t\t\t\t10.00 % (p.a.)") << ext;
+    EXPECT_TRUE(session_.messages.empty()) << ext;
+  }
+  form_->Press(kGuide);
+  ASSERT_EQ(session_.Windows().size(), 2u);
+  EXPECT_NE(session_.Windows().back()->Text(1002).find("ez.htm"), std::string::npos);
+}
+
 TEST_F(SolverFormTest, DetailedListingShowsCellTextsFromMonthZero) {
   Analyse(kWorkbooks + "example.xlsx", true);
   EXPECT_TRUE(Has("0\t\t1000\t\t\t0"));
