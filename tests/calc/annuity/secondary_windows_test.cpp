@@ -305,6 +305,24 @@ TEST(SpecialRepayments, ResultByYearAmounts) {
   }
 }
 
+TEST(SpecialRepayments, ChartShowsTheResidualWithAndWithout) {
+  Session s;
+  MemoryForm& w = s.Direct(MakeSpecialRepaymentDlg());
+  w.Type(special_repayment_ids::kYears[0], "10000");
+  w.Press(special_repayment_ids::kCalculate);
+  const Chart& chart = w.State(special_repayment_ids::kResidualChart).chart;
+  ASSERT_EQ(chart.series.size(), 2u);
+  const auto& without = chart.series[0].points;
+  const auto& with = chart.series[1].points;
+  ASSERT_EQ(without.size(), 121u);
+  ASSERT_EQ(with.size(), 121u);
+  EXPECT_EQ(without.front(), (std::pair<double, double>{0, 250000}));
+  EXPECT_EQ(without.back().second, 184426.27);
+  EXPECT_EQ(with.back().second, 168472.59);  // the window's own result
+  EXPECT_EQ(with[12], without[12]);          // the first special repayment is due in month 13
+  EXPECT_LT(with[13].second, without[13].second - 9999);
+}
+
 TEST(SpecialRepayments, CsvKeepsTheDeductionOutOfTilgungThePrintoutPutsItIn) {
   Session s;
   s.session.pageSize = {{4800, 6600}};
