@@ -70,7 +70,16 @@ void AddLines(QChart& chart, const Chart& description) {
       first = std::min(first, s.points.front().first);
       last = std::max(last, s.points.back().first);
     }
-  x->setRange(first, std::max(last, first + 1));
+  last = std::max(last, first + 1);
+  x->setRange(first, last);
+  // Ticks on whole months or years, about six of them.
+  double step = 1;
+  for (double decade = 1; (last - first) / step > 8; decade *= 10)
+    for (const double factor : {1.0, 2.0, 5.0})
+      if ((last - first) / step > 8) step = factor * decade;
+  x->setTickType(QValueAxis::TicksDynamic);
+  x->setTickAnchor(0);
+  x->setTickInterval(std::round(step));
 }
 
 void AddBars(QChart& chart, const Chart& description) {

@@ -20,7 +20,7 @@ ControlSpec Figure(int id, const char* label, int labelX, int fieldX, int y) {
 }
 
 FormSpec MakeSpec() {
-  FormSpec s{"special_repayments", "Sondertilgungen berücksichtigen", 0, 512, 357, {}};
+  FormSpec s{"special_repayments", "Sondertilgungen berücksichtigen", 0, 512, 377, {}};
   s.controls = {
       {kIntro,
        K::Label,
@@ -64,7 +64,7 @@ FormSpec MakeSpec() {
   s.controls.push_back({kPrint, K::Button, "Drucken", {440, 30, 60, 14}, 0, {}});
   s.controls.push_back({kExport, K::Button, "Daten zu Excel", {440, 50, 60, 14}, 0, {}});
   s.controls.push_back({kEnd, K::Button, "Ende", {440, 70, 60, 14}, kClosesDialog, {}});
-  s.controls.push_back({kResidualChart, K::Chart, "", {20, 252, 480, 100}, 0, {}});
+  s.controls.push_back({kResidualChart, K::Chart, "", {20, 252, 480, 120}, 0, {}});
   return s;
 }
 
