@@ -123,6 +123,8 @@ class ChartWidget : public QChartView {
     setRenderHint(QPainter::Antialiasing);
     setObjectName(QStringLiteral("chart"));
     setFrameShape(QFrame::StyledPanel);
+    // A picture, not a stop on the way through the form's fields.
+    setFocusPolicy(Qt::NoFocus);
   }
 
   void Show(const Chart& description) {

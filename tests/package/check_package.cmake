@@ -54,7 +54,7 @@ foreach(p ${paths})
 endforeach()
 
 execute_process(COMMAND ${DPKG_DEB} --field ${debs} Depends OUTPUT_VARIABLE depends)
-foreach(dep qt6-translations-l10n libqt6webenginecore6-bin libqt6widgets6 libqt6charts6 libqt6svg6 libxlsxwriter1 libc6)
+foreach(dep qt6-translations-l10n libqt6webenginecore6-bin libqt6widgets6 libqt6charts6 libqt6svg6 libxlsxwriter4 libc6)
   if(NOT depends MATCHES "(^|[ ,])${dep}([ ,(]|$)")
     message(FATAL_ERROR "${name} does not depend on ${dep}: ${depends}")
   endif()
