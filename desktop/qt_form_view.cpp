@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,12 +28,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
-#include <QGuiApplication>
-#include <QScrollArea>
-#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -41,9 +41,11 @@
 #include <cmath>
 
 #include "common/product.h"
+#include "desktop/chart_view.h"
 #include "desktop/desktop_launch.h"
 #include "desktop/desktop_programs.h"
 #include "desktop/painter_canvas.h"
+#include "desktop/table_export_qt.h"
 #include "forms/accessible_name.h"
 
 namespace fa3 {
@@ -357,7 +359,14 @@ int RunModalForm(std::unique_ptr<FormLogic> logic, CalcDocument* doc, SettingsSt
   auto* layout = new QVBoxLayout(&dialog);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll);
-  dialog.resize(FittingSize(view->BaseSize(), parent));
+  // A window with a grid has a menu to take it away.
+  for (const ControlSpec& c : view->Table().controls)
+    if (auto* grid = qobject_cast<QTableWidget*>(view->Control(c.id))) {
+      AddTableMenu(layout, grid, view->Table().title);
+      break;
+    }
+  const int menu = layout->menuBar() ? layout->menuBar()->sizeHint().height() : 0;
+  dialog.resize(FittingSize(view->BaseSize() + QSize(0, menu), parent));
   bool ended = false;
   QObject::connect(&dialog, &QDialog::finished, &dialog, [&ended] { ended = true; });
   view->Open();
@@ -470,6 +479,7 @@ void FormView::Build() {
         grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         grid->horizontalHeader()->setSectionsClickable(false);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        EnableTableExport(grid, table.title);
         w = grid;
         break;
       }
@@ -486,6 +496,9 @@ void FormView::Build() {
         w = web;
         break;
       }
+      case ControlKind::Chart:
+        w = MakeChartWidget(this);
+        break;
       case ControlKind::Label: {
         auto* l = new QLabel(Q(c.label), this);
         l->setWordWrap(true);
@@ -811,6 +824,8 @@ void FormView::SetProgress(int id, int position) {
     bar->repaint();
   }
 }
+
+void FormView::SetChart(int id, Chart chart) { ShowChart(Control(id), chart); }
 
 void FormView::SetPainter(int id, std::function<void(Canvas&)> painter) {
   QWidget* old = Control(id);

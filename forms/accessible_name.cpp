@@ -27,11 +27,13 @@ const ControlSpec* NeighbouringText(const FormSpec& table, const ControlSpec& co
     const DialogRect& t = c.rect;
     const bool sameRow = t.y < r.y + r.height && r.y < t.y + t.height;
     const bool left = t.x + t.width <= r.x + 2;
-    const bool above = t.y + t.height <= r.y + 2 && r.y - (t.y + t.height) <= 12 && t.x < r.x + r.width &&
-                       r.x < t.x + t.width;
+    const bool above =
+        t.y + t.height <= r.y + 2 && r.y - (t.y + t.height) <= 12 && t.x < r.x + r.width && r.x < t.x + t.width;
     int distance = INT_MAX;
-    if (sameRow && left) distance = r.x - (t.x + t.width);
-    else if (above) distance = 1000 + r.y - (t.y + t.height);
+    if (sameRow && left)
+      distance = r.x - (t.x + t.width);
+    else if (above)
+      distance = 1000 + r.y - (t.y + t.height);
     if (distance < bestDistance) {
       bestDistance = distance;
       best = &c;
@@ -42,17 +44,29 @@ const ControlSpec* NeighbouringText(const FormSpec& table, const ControlSpec& co
 
 const char* KindName(ControlKind kind) {
   switch (kind) {
-    case ControlKind::Edit: return "Eingabe";
+    case ControlKind::Edit:
+      return "Eingabe";
     case ControlKind::Static:
-    case ControlKind::Result: return "Ergebnis";
-    case ControlKind::Button: return "Schaltfläche";
-    case ControlKind::DropList: return "Auswahlliste";
-    case ControlKind::ListBox: return "Liste";
-    case ControlKind::CheckBox: return "Kontrollkästchen";
-    case ControlKind::Grid: return "Tabelle";
-    case ControlKind::Progress: return "Fortschritt";
-    case ControlKind::Browser: return "Hilfe";
-    case ControlKind::Label: return "Text";
+    case ControlKind::Result:
+      return "Ergebnis";
+    case ControlKind::Button:
+      return "Schaltfläche";
+    case ControlKind::DropList:
+      return "Auswahlliste";
+    case ControlKind::ListBox:
+      return "Liste";
+    case ControlKind::CheckBox:
+      return "Kontrollkästchen";
+    case ControlKind::Grid:
+      return "Tabelle";
+    case ControlKind::Progress:
+      return "Fortschritt";
+    case ControlKind::Browser:
+      return "Hilfe";
+    case ControlKind::Label:
+      return "Text";
+    case ControlKind::Chart:
+      return "Diagramm";
   }
   return "Feld";
 }

@@ -34,7 +34,8 @@ foreach(path
     "./usr/share/fa3/vorlagen/FinaroEZ Berechnungsgrundlage erstellen.xlsx"
     "./usr/share/fa3/vorlagen/FinaroEZ Berechnungsgrundlage erstellen.ods"
     ./usr/share/fa3/fasystem/fasystem.htm
-    ./usr/share/fa3/willkommen/wilko.htm)
+    ./usr/share/fa3/willkommen/wilko.htm
+    ./usr/share/doc/fa3/copyright)
   string(FIND "${listing}" " ${path}\n" at)
   if(at EQUAL -1)
     list(APPEND missing ${path})
@@ -57,7 +58,7 @@ foreach(p ${paths})
 endforeach()
 
 execute_process(COMMAND ${DPKG_DEB} --field ${debs} Depends OUTPUT_VARIABLE depends)
-foreach(dep qt6-translations-l10n libqt6webenginecore6-bin libqt6widgets6 libc6)
+foreach(dep qt6-translations-l10n libqt6webenginecore6-bin libqt6widgets6 libqt6charts6 libqt6svg6 libxlsxwriter4 libc6)
   if(NOT depends MATCHES "(^|[ ,])${dep}([ ,(]|$)")
     message(FATAL_ERROR "${name} does not depend on ${dep}: ${depends}")
   endif()
