@@ -7,4 +7,7 @@ namespace fa3 {
 // the process locale ("Der Datenträger ist voll.").
 std::string FileErrorText(int err);
 
+// A file name as messages quote it, the German way: „name“.
+std::string QuotedName(const std::string& name);
+
 }  // namespace fa3
