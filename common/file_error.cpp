@@ -4,8 +4,6 @@
 
 namespace fa3 {
 
-std::string QuotedName(const std::string& name) { return "„" + name + "“"; }
-
 std::string FileErrorText(int err) {
   switch (err) {
     case ENOENT:

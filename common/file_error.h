@@ -8,6 +8,6 @@ namespace fa3 {
 std::string FileErrorText(int err);
 
 // A file name as messages quote it, the German way: „name“.
-std::string QuotedName(const std::string& name);
+inline std::string QuotedName(const std::string& name) { return "„" + name + "“"; }
 
 }  // namespace fa3

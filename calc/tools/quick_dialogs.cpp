@@ -166,8 +166,8 @@ FormSpec MakeSpec(const QuickDialogDef& d) {
   if (d.resultId) {
     row(d.resultId, K::Result, d.resultLabel, kReadOnly | kBorder | kRightAligned, "");
     // A result field holds a number; why there is none is told below it, over the dialog's width.
-    s.controls.push_back({kProblem, K::Static, "", {kLabelX, y, 290 - 2 * kLabelX, 20}, kMultiLine, {}});
-    y += 22;
+    s.controls.push_back({kProblem, K::Static, "", {kLabelX, y, 290 - 2 * kLabelX, 30}, kMultiLine, {}});
+    y += 32;
   }
   if (*d.note) {
     s.controls.push_back({0, K::Label, d.note, {kLabelX, y + 2, 220, 10}, 0, {}});
