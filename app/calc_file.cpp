@@ -5,6 +5,7 @@
 
 #include "common/atomic_file.h"
 #include "common/cp1252.h"
+#include "common/file_error.h"
 
 namespace fa3 {
 namespace {
@@ -134,8 +135,8 @@ std::optional<std::string> SaveDocumentFile(const std::string& path, const CalcD
 std::optional<std::string> LoadDocumentFile(const std::string& path, CalcDocument& doc, const FormSpec* form) {
   std::string reason;
   const auto bytes = ReadWholeFile(path, &reason);
-  if (!bytes) return "Die Datei \"" + path + "\" kann nicht geöffnet werden: " + reason;
-  if (auto err = DecodeDocument(*bytes, doc, form)) return "\"" + path + "\":\n" + *err;
+  if (!bytes) return "Die Datei " + QuotedName(path) + " kann nicht geöffnet werden: " + reason;
+  if (auto err = DecodeDocument(*bytes, doc, form)) return QuotedName(path) + ":\n" + *err;
   return std::nullopt;
 }
 

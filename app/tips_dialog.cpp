@@ -184,6 +184,10 @@ std::string FindTipsFile(const std::vector<std::string>& dataFolders) {
   return {};
 }
 
+bool ShowTipsAtStart(const SettingsStore& store, bool firstStart, bool filesNamed) {
+  return !firstStart && !filesNamed && store.ReadWhole(kTipSection, kTipStartUpKey, 0) == 0;
+}
+
 const FormSpec& TipsDialogSpec() {
   static const FormSpec table = MakeSpec();
   return table;

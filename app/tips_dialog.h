@@ -8,6 +8,8 @@
 
 namespace fa3 {
 
+class SettingsStore;
+
 namespace tips_ids {
 inline constexpr int kClose = 1;  // "&Schließen"
 inline constexpr int kFrame = 1000;
@@ -54,6 +56,11 @@ std::string FileTimeStamp(const std::string& path);
 
 // "tips.txt" in the working directory, else in the first data folder that has one; empty when none.
 std::string FindTipsFile(const std::vector<std::string>& dataFolders);
+
+// Whether the tips dialog opens by itself at this start: while its box is
+// ticked, on a plain start that is neither the very first one (it shows the
+// welcome page) nor one with files to open.
+bool ShowTipsAtStart(const SettingsStore& store, bool firstStart, bool filesNamed);
 
 const FormSpec& TipsDialogSpec();
 // `dataFolders`: where the program's own copy of the file lies, searched after the working directory.

@@ -16,7 +16,7 @@ namespace {
 constexpr int kMaxLinkHops = 40;
 
 std::string Reason(const std::string& path, int err) {
-  return "Die Datei \"" + path + "\" kann nicht geschrieben werden: " + FileErrorText(err);
+  return "Die Datei " + QuotedName(path) + " kann nicht geschrieben werden: " + FileErrorText(err);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -160,8 +160,8 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
   }
   if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
     if (errno == EACCES || errno == EPERM)
-      return "Die Datei \"" + path +
-             "\" ist schreibgeschützt und wurde nicht verändert.\n"
+      return "Die Datei " + QuotedName(path) +
+             " ist schreibgeschützt und wurde nicht verändert.\n"
              "Bitte speichern Sie unter einem anderen Namen.";
     return Reason(path, errno);
   }

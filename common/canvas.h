@@ -27,6 +27,10 @@ class Canvas {
   virtual void SetTextColor(Color color) = 0;
   virtual void Text(int x, int y, const std::string& text) = 0;
   virtual void FillRect(int left, int top, int right, int bottom, Color brush) = 0;
+  // How wide a text stands in a font. By default each character takes three
+  // fifths of the font's height, the advance of the monospaced report face;
+  // a canvas that knows its fonts measures them.
+  virtual int TextWidth(const std::string& text, const CanvasFont& font) const;
 };
 
 // "#rrggbb"

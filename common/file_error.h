@@ -7,4 +7,7 @@ namespace fa3 {
 // the process locale ("Der Datenträger ist voll.").
 std::string FileErrorText(int err);
 
+// A file name as messages quote it, the German way: „name“.
+inline std::string QuotedName(const std::string& name) { return "„" + name + "“"; }
+
 }  // namespace fa3

@@ -1,5 +1,6 @@
 #include "common/report_frame.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 
@@ -25,10 +26,27 @@ ReportFrame::ReportFrame(int w, int h, ShortReport::SecondAt second, ShortReport
       basisY(basis == ShortReport::BasisAt::Half ? h / 2 : Part(h, 3, 5)),
       footerY(Part(h, 5, 6) + step) {}
 
+namespace {
+
+int ValuesColumn(const Canvas& canvas, const CanvasFont& font, const ShortReport& report, int halfWidth) {
+  // Values start at half the page width, or further right where a label
+  // would run into them: two blanks stay free after the widest label.
+  int widest = 0;
+  for (const auto* block : {&report.firstBlock, &report.secondBlock})
+    for (const auto& [label, value] : *block)
+      if (!value.empty()) widest = std::max(widest, canvas.TextWidth(label, font));
+  if (!report.currency.empty()) widest = std::max(widest, canvas.TextWidth("Währung:", font));
+  return std::max(halfWidth, ReportFrame::kLabelX + widest + canvas.TextWidth("  ", font));
+}
+
+}  // namespace
+
 void DrawShortReport(Canvas& canvas, int width, int height, const ShortReport& report, const std::string& printDate) {
-  const ReportFrame f(width, height, report.secondAt, report.basisAt);
+  ReportFrame f(width, height, report.secondAt, report.basisAt);
   const int x = ReportFrame::kLabelX;
-  canvas.SetFont({kReportFace, f.bodyHeight, false});
+  const CanvasFont body{kReportFace, f.bodyHeight, false};
+  canvas.SetFont(body);
+  f.valueX = ValuesColumn(canvas, body, report, f.valueX);
 
   canvas.SetTextColor(kBlue);
   canvas.Text(x, f.titleY, report.title);
@@ -44,7 +62,7 @@ void DrawShortReport(Canvas& canvas, int width, int height, const ShortReport& r
   for (size_t k = 0; k < report.yearTable.size(); ++k) {
     const bool right = k >= 10;
     const int rowY = tableY + static_cast<int>(k % 10) * f.step;
-    canvas.Text(right ? f.valueX : x, rowY, report.yearTable[k].first);
+    canvas.Text(right ? width / 2 : x, rowY, report.yearTable[k].first);
     canvas.Text(right ? Part(width, 3, 4) : width / 3, rowY, report.yearTable[k].second);
   }
 

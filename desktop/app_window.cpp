@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/shell_keys.h"
+#include "app/tips_dialog.h"
 #include "common/product.h"
 #include "desktop/child_window.h"
 #include "desktop/main_window.h"
@@ -63,25 +64,33 @@ bool CFa3App::InitInstance(const QStringList& arguments) {
 
   frame_ = std::make_unique<CMainFrame>(*store_);
 
-  // A file to open, or "-p FILE" / "/p FILE" to print it without a dialog.
+  // Files to open, each in its calculator, or "-p FILE..." / "/p FILE..." to
+  // print them without a dialog. A file that fails is named in a message of
+  // its own; the start ends only when none of the files named could be opened.
   bool print = false;
+  int named = 0, opened = 0;
   for (const QString& arg : arguments) {
     if (arg == QStringLiteral("-p") || arg == QStringLiteral("/p")) {
       print = true;
       continue;
     }
     if (arg.startsWith(QLatin1Char('-'))) continue;  // Qt's own options
+    ++named;
     CChildFrame* child = frame_->OpenFile(arg);
-    if (!child) return false;
+    if (!child) continue;
+    ++opened;
     if (print) {
       child->View().Logic().OnPrint(child->View(), PrintMode::Direct);
       child->close();
-      exitCode_ = 0;
-      return false;
     }
-    break;
+  }
+  if (named > 0 && opened == 0) return false;
+  if (print && named > 0) {
+    exitCode_ = opened == named ? 0 : 1;
+    return false;
   }
   frame_->show();
+  if (ShowTipsAtStart(*store_, firstStart_, named > 0)) frame_->ShowTips();
   return true;
 }
 

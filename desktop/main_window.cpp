@@ -31,6 +31,7 @@
 
 #include "app/calc_file.h"
 #include "app/currency_dialog.h"
+#include "app/shell_keys.h"
 #include "app/tips_dialog.h"
 #include "common/product.h"
 #include "desktop/child_window.h"
@@ -509,20 +510,9 @@ void CMainFrame::ShowPicture() { RunModalForm(MakePictureDialog(), nullptr, stor
 
 void CMainFrame::StartCalculator() { StartDesktopProgramOrTell(this, DesktopProgram::Calculator); }
 
-void CMainFrame::StartTextEditor() {
-  if (StartDesktopProgram(DesktopProgram::TextEditor)) return;
-  // Otherwise whatever the desktop opens text files with, on an empty note.
-  const QString note = QDir(QDir::tempPath()).filePath(QStringLiteral("finaro-notiz.txt"));
-  if (!QFileInfo::exists(note)) {
-    QFile f(note);
-    f.open(QIODevice::WriteOnly);
-  }
-  OpenWithDesktop(this, note);
-}
+void CMainFrame::StartTextEditor() { StartDesktopProgramOrTell(this, DesktopProgram::TextEditor); }
 
-void CMainFrame::MailToSupport() {
-  OpenWithDesktop(this, U("mailto:") + U(product::kSupportEmail) + U("?subject=Anfrage aus Finaro"));
-}
+void CMainFrame::MailToSupport() { OpenWithDesktop(this, QString::fromStdString(SupportMailLink())); }
 
 void CMainFrame::OpenWebSite() { OpenWithDesktop(this, U(product::kWebAddress)); }
 

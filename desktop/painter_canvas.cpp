@@ -6,13 +6,23 @@
 
 namespace fa3 {
 
-void PainterCanvas::SetFont(const CanvasFont& font) {
+namespace {
+
+QFont ToQt(const CanvasFont& font) {
   QFont f(QString::fromStdString(font.face));
   // fontconfig maps "Courier New" to a metric-compatible face (Liberation Mono).
   f.setStyleHint(QFont::TypeWriter);
   f.setPixelSize(std::max(font.height, 1));
   f.setItalic(font.italic);
-  painter_.setFont(f);
+  return f;
+}
+
+}  // namespace
+
+void PainterCanvas::SetFont(const CanvasFont& font) { painter_.setFont(ToQt(font)); }
+
+int PainterCanvas::TextWidth(const std::string& text, const CanvasFont& font) const {
+  return QFontMetrics(ToQt(font), painter_.device()).horizontalAdvance(QString::fromStdString(text));
 }
 
 void PainterCanvas::SetTextColor(Color color) { painter_.setPen(QColor(color.r, color.g, color.b)); }

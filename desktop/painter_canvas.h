@@ -14,6 +14,7 @@ class PainterCanvas : public Canvas {
   void SetTextColor(Color color) override;
   void Text(int x, int y, const std::string& text) override;
   void FillRect(int left, int top, int right, int bottom, Color brush) override;
+  int TextWidth(const std::string& text, const CanvasFont& font) const override;
 
  private:
   QPainter& painter_;

@@ -35,6 +35,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -47,6 +48,7 @@
 #include "desktop/painter_canvas.h"
 #include "desktop/table_export_qt.h"
 #include "forms/accessible_name.h"
+#include "forms/help_pane.h"
 
 namespace fa3 {
 namespace {
@@ -152,6 +154,21 @@ class FlatButton : public QPushButton {
     option.backgroundColor = palette().color(QPalette::Button);
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
   }
+};
+
+// A pane asks its form whether a clicked link stays in the pane.
+class PanePage : public QWebEnginePage {
+ public:
+  PanePage(QObject* parent, Form& form) : QWebEnginePage(parent), form_(form) {}
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool mainFrame) override {
+    if (type != NavigationTypeLinkClicked) return QWebEnginePage::acceptNavigationRequest(url, type, mainFrame);
+    return FollowLinkInPane(form_, S(url.toString(QUrl::FullyEncoded)));
+  }
+
+ private:
+  Form& form_;
 };
 
 // A caption breaks into lines where the control's width ends.
@@ -456,6 +473,13 @@ void FormView::Build() {
       case ControlKind::DropList: {
         auto* box = new QComboBox(this);
         connect(box, &QComboBox::activated, this, [this, id = c.id] { Selected(id); });
+        if (c.flags & kTypedText) {
+          box->setEditable(true);
+          box->setInsertPolicy(QComboBox::NoInsert);
+          connect(box, &QComboBox::editTextChanged, this, [this, id = c.id] {
+            if (!settingText_) TextEdited(id);
+          });
+        }
         w = box;
         break;
       }
@@ -493,6 +517,7 @@ void FormView::Build() {
       }
       case ControlKind::Browser: {
         auto* web = new QWebEngineView(this);
+        web->setPage(new PanePage(web, *this));
         w = web;
         break;
       }
@@ -675,7 +700,10 @@ void FormView::SetText(int id, const std::string& text) {
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     b->setText(t);
   } else if (auto* box = qobject_cast<QComboBox*>(w)) {
-    box->setCurrentIndex(box->findText(t));
+    if (box->isEditable())
+      box->setEditText(t);
+    else
+      box->setCurrentIndex(box->findText(t));
   } else if (auto* l = qobject_cast<QLabel*>(w)) {
     SetCaption(l, t);
   } else if (w) {
@@ -745,7 +773,9 @@ void FormView::AddEntry(int id, const std::string& entry) {
 
 int FormView::Selection(int id) const {
   QWidget* w = Control(id);
-  if (auto* box = qobject_cast<QComboBox*>(w)) return box->currentIndex();
+  if (auto* box = qobject_cast<QComboBox*>(w))
+    return box->isEditable() ? box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive)
+                             : box->currentIndex();
   if (auto* list = qobject_cast<QListView*>(w)) {
     const QModelIndex current = list->currentIndex();
     return current.isValid() ? current.row() : -1;

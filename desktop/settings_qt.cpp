@@ -52,9 +52,9 @@ void QtSettingsStore::CheckRead() {
   if (settings_->status() == QSettings::NoError && !std::filesystem::is_directory(file, ec)) return;
   std::string reason;
   if (std::filesystem::exists(file, ec) && !ReadWholeFile(file, &reason))
-    failure_ = "Die Einstellungen in \"" + file + "\" können nicht gelesen werden: " + reason;
+    failure_ = "Die Einstellungen in " + QuotedName(file) + " können nicht gelesen werden: " + reason;
   else if (settings_->status() == QSettings::FormatError)
-    failure_ = "Die Einstellungen in \"" + file + "\" können nicht gelesen werden: Die Datei ist beschädigt.";
+    failure_ = "Die Einstellungen in " + QuotedName(file) + " können nicht gelesen werden: Die Datei ist beschädigt.";
 }
 
 void QtSettingsStore::Sync() {
@@ -66,7 +66,7 @@ void QtSettingsStore::Sync() {
     SyncFolderOf(file);
     return;
   }
-  failure_ = "Die Einstellungen können nicht in \"" + file + "\" gespeichert werden: " + WhyNotWritable(file);
+  failure_ = "Die Einstellungen können nicht in " + QuotedName(file) + " gespeichert werden: " + WhyNotWritable(file);
   if (tell_ && !told_) {
     told_ = true;
     tell_(*failure_);

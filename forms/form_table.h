@@ -32,6 +32,7 @@ enum ControlFlag : unsigned {
   kReadOnly = 1u << 9,
   kBorder = 1u << 10,
   kClosesDialog = 1u << 11,  // pressing it ends a modal window
+  kTypedText = 1u << 12,     // a drop-down list whose text can also be typed
 };
 
 struct DialogRect {

@@ -16,6 +16,34 @@ std::string HelpPagePath(const std::string& programFolder, const std::string& re
   return folder + rel;
 }
 
+namespace {
+
+// The scheme of an address in lower case ("https"); empty for a relative link.
+std::string Scheme(const std::string& target) {
+  const size_t colon = target.find(':');
+  if (colon == std::string::npos) return {};
+  std::string scheme = target.substr(0, colon);
+  for (char& c : scheme) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    if (!letter && !other) return {};
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return scheme;
+}
+
+}  // namespace
+
+bool FollowLinkInPane(Form& form, const std::string& target) {
+  const std::string scheme = Scheme(target);
+  // A single letter is a drive ("C:\..."), not a scheme.
+  const bool own = scheme.size() <= 1 || scheme == "file" || scheme == "qrc" || scheme == "about" ||
+                   scheme == "data" || scheme == "javascript";
+  if (own) return true;
+  form.OpenWithDesktop(target);
+  return false;
+}
+
 void NavigateHelpPane(Form& form, int browserId, const std::string& relativePath) {
   form.ShowPage(browserId, HelpPagePath(ProgramFolder(form.Settings()), relativePath));
 }

@@ -55,7 +55,18 @@ std::vector<DrawOp> MemoryForm::PaintedOps(int id) const {
 
 bool MemoryForm::Type(int id, const std::string& text) {
   const ControlSpec* c = Table().Find(id);
-  if (!c || c->kind != ControlKind::Edit) return false;
+  if (!c) return false;
+  if (c->kind == ControlKind::DropList && (c->flags & kTypedText)) {
+    // The typed text selects the entry that is the very same text, else none.
+    ControlState& s = Mutable(id);
+    s.selection = -1;
+    for (size_t k = 0; k < s.entries.size(); ++k)
+      if (s.entries[k] == text) s.selection = static_cast<int>(k);
+    s.text = text;
+    logic_->OnTextChanged(*this, id);
+    return true;
+  }
+  if (c->kind != ControlKind::Edit) return false;
   SetText(id, text);
   logic_->OnTextChanged(*this, id);
   return true;
@@ -72,6 +83,7 @@ bool MemoryForm::Choose(int id, int index) {
   const int count = static_cast<int>(State(id).entries.size());
   if (index < -1 || index >= count) return false;
   SetSelection(id, index);
+  if (index < 0) Mutable(id).text.clear();  // a list with no choice shows no text
   logic_->OnSelectionChanged(*this, id);
   return true;
 }

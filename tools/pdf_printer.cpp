@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 
 #include "common/atomic_file.h"
+#include "common/file_error.h"
 #include "desktop/painter_canvas.h"
 
 namespace fa3 {
@@ -22,7 +23,7 @@ std::optional<std::string> PrintToPdf(const PrintJob& job, const std::string& pa
     writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     writer.setTitle(QString::fromStdString(job.title));
     QPainter painter;
-    if (!painter.begin(&writer)) return "Die PDF Datei \"" + path + "\" kann nicht erzeugt werden.";
+    if (!painter.begin(&writer)) return "Die PDF Datei " + QuotedName(path) + " kann nicht erzeugt werden.";
     const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
     const int width = area.width(), height = area.height();
     const int pages = job.pageCount(width, height);
@@ -31,7 +32,7 @@ std::optional<std::string> PrintToPdf(const PrintJob& job, const std::string& pa
       if (page > 0) writer.newPage();
       job.drawPage(canvas, page, width, height);
     }
-    if (!painter.end()) return "Die PDF Datei \"" + path + "\" kann nicht erzeugt werden.";
+    if (!painter.end()) return "Die PDF Datei " + QuotedName(path) + " kann nicht erzeugt werden.";
   }
   const QByteArray& bytes = pdf.data();
   return WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));

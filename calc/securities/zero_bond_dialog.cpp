@@ -31,7 +31,8 @@ FormSpec MakeSpec() {
       Input(kPurchasePrice, "Kauf- Ausgabekurs in %", 50),
       Input(kRedemptionPrice, "Tilgungskurs in %", 65),
       Input(kTerm, "Laufzeit in Jahren", 80),
-      {kYield, K::Result, "Rendite in %", {110, 100, 60, 12}, kReadOnly | kBorder | kRightAligned, {10, 102, 95, 10}},
+      // Wide enough for "nicht berechenbar" as well as a yield.
+      {kYield, K::Result, "Rendite in %", {110, 100, 90, 12}, kReadOnly | kBorder | kRightAligned, {10, 102, 95, 10}},
       {kMessage, K::Static, "", {10, 120, 280, 40}, kReadOnly | kMultiLine, {}},
       {kOk, K::Button, "OK", {240, 5, 50, 14}, kDefaultButton, {}},
       {kCancel, K::Button, "Abbrechen", {240, 22, 50, 14}, kClosesDialog, {}},

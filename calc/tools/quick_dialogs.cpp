@@ -41,6 +41,30 @@ constexpr int kLabelX = 7, kFieldX = 120, kFieldWidth = 70, kUnitX = 195, kButto
 
 double Value(const Form& form, int id) { return LenientDecimal(form.Text(id)); }
 
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The entry chosen from a list, or the one its typed text names; -1 when none.
+int ChosenEntry(const Form& form, int id) {
+  const int chosen = form.Selection(id);
+  return chosen >= 0 ? chosen : EntryNamed(form.Entries(id), form.Text(id));
+}
+
+// Dialog 203: a typed text that names no entry of a list.
+std::string ListProblem(const Form& form) {
+  const std::string frequency = Trimmed(form.Text(kFrequency));
+  if (ChosenEntry(form, kFrequency) < 0 && !frequency.empty())
+    return "Die Zahlung „" + frequency + "“ gibt es nicht. Bitte wählen Sie monatlich, 1/4 jährlich, "
+           "1/2 jährlich oder jährlich.";
+  if (ChosenEntry(form, kTiming) >= 0) return {};
+  const std::string timing = Trimmed(form.Text(kTiming));
+  if (timing.empty()) return "Bitte wählen Sie die Zahlweise: vorschüssig oder nachschüssig.";
+  return "Die Zahlweise „" + timing + "“ gibt es nicht. Bitte wählen Sie vorschüssig oder nachschüssig.";
+}
+
 int PaymentsPerYear(int entry) {
   constexpr int kPerYear[] = {12, 4, 2, 1};
   return entry >= 0 && entry < 4 ? kPerYear[entry] : 0;
@@ -110,7 +134,7 @@ const std::vector<QuickDialogDef>& Definitions() {
        "",
        [](const Form& f) {
          return PresentValueOfPayments(Value(f, kField1), Value(f, kField2), Value(f, kField3),
-                                       PaymentsPerYear(f.Selection(kFrequency)), f.Selection(kTiming) == 0);
+                                       PaymentsPerYear(ChosenEntry(f, kFrequency)), ChosenEntry(f, kTiming) == 0);
        }},
   };
   return defs;
@@ -133,13 +157,18 @@ FormSpec MakeSpec(const QuickDialogDef& d) {
   for (const auto& in : d.inputs) row(in.id, K::Edit, in.label, kRightAligned, in.unit);
   if (d.resource == 203) {
     s.controls.push_back(
-        {kFrequency, K::DropList, "Zahlung:", {kFieldX, y, kFieldWidth, 60}, 0, {kLabelX, y + 2, 100, 10}});
+        {kFrequency, K::DropList, "Zahlung:", {kFieldX, y, kFieldWidth, 60}, kTypedText, {kLabelX, y + 2, 100, 10}});
     y += kRowHeight;
     s.controls.push_back(
-        {kTiming, K::DropList, "Zahlweise:", {kFieldX, y, kFieldWidth, 40}, 0, {kLabelX, y + 2, 100, 10}});
+        {kTiming, K::DropList, "Zahlweise:", {kFieldX, y, kFieldWidth, 40}, kTypedText, {kLabelX, y + 2, 100, 10}});
     y += kRowHeight;
   }
-  if (d.resultId) row(d.resultId, K::Result, d.resultLabel, kReadOnly | kBorder | kRightAligned, "");
+  if (d.resultId) {
+    row(d.resultId, K::Result, d.resultLabel, kReadOnly | kBorder | kRightAligned, "");
+    // A result field holds a number; why there is none is told below it, over the dialog's width.
+    s.controls.push_back({kProblem, K::Static, "", {kLabelX, y, 290 - 2 * kLabelX, 30}, kMultiLine, {}});
+    y += 32;
+  }
   if (*d.note) {
     s.controls.push_back({0, K::Label, d.note, {kLabelX, y + 2, 220, 10}, 0, {}});
     y += kRowHeight;
@@ -169,8 +198,11 @@ class QuickDialog : public FormLogic {
 
   void OnCommand(Form& form, int id) override {
     if (id != kOk || !def_.compute) return;
-    const QuickResult r = def_.compute(form);
-    form.SetText(def_.resultId, r.problem ? std::string(r.problem) : FormatResult(def_.format, r.value));
+    std::string problem = def_.resource == 203 ? ListProblem(form) : std::string();
+    const QuickResult r = problem.empty() ? def_.compute(form) : QuickResult{};
+    if (problem.empty() && r.problem) problem = r.problem;
+    form.SetText(def_.resultId, problem.empty() ? FormatResult(def_.format, r.value) : std::string());
+    form.SetText(kProblem, problem);
   }
 
  private:
@@ -183,6 +215,27 @@ class QuickDialog : public FormLogic {
 std::unique_ptr<FormLogic> MakeQuickDialog(int dialog) {
   const QuickDialogDef* def = Find(dialog);
   return def ? std::make_unique<QuickDialog>(*def) : nullptr;
+}
+
+int EntryNamed(const std::vector<std::string>& entries, const std::string& typed) {
+  // Lower case for ASCII letters and for the capitals of Latin-1 ("Ü" is C3 9C, "ü" C3 BC).
+  auto lower = [](std::string text) {
+    for (size_t k = 0; k < text.size(); ++k) {
+      const auto c = static_cast<unsigned char>(text[k]);
+      if (c >= 'A' && c <= 'Z') text[k] = static_cast<char>(c - 'A' + 'a');
+      if (c == 0xC3 && k + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[k + 1]);
+        if (next >= 0x80 && next <= 0x9E && next != 0x97) text[k + 1] = static_cast<char>(next + 0x20);
+        ++k;
+      }
+    }
+    return text;
+  };
+  const std::string wanted = lower(Trimmed(typed));
+  if (wanted.empty()) return -1;
+  for (size_t k = 0; k < entries.size(); ++k)
+    if (lower(entries[k]) == wanted) return static_cast<int>(k);
+  return -1;
 }
 
 int QuickDialogResultField(int dialog) {

@@ -120,7 +120,7 @@ TEST_F(AtomicFile, FailuresNameTheFileAndLeaveEverythingAsItWas) {
   for (const auto& [path, reason] : cases) {
     const auto err = WriteFileAtomically(path, "neu");
     ASSERT_TRUE(err) << path;
-    EXPECT_NE(err->find("\"" + path + "\""), std::string::npos) << *err;
+    EXPECT_NE(err->find("„" + path + "“"), std::string::npos) << *err;
     EXPECT_NE(err->find(reason), std::string::npos) << *err;
   }
   EXPECT_EQ(Read(dir_ / "sub" / "x.anu"), "alt");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -80,6 +81,30 @@ TEST(ReportFrame, LargestPageKeepsEveryLineOnItInOrder) {
   EXPECT_EQ(ops[ops.size() - 4].y, int64_t{kMax} * 5 / 6 + step);
   EXPECT_EQ(ops.back().y, int64_t{kMax} * 5 / 6 + 6 * step);
   EXPECT_EQ(ops[ops.size() - 6].y, int64_t{kMax} * 3 / 5 + 2 * step);  // the disclaimer
+}
+
+TEST(ReportFrame, ALongLabelMovesTheValuesRightOfIt) {
+  ShortReport r;
+  r.firstBlock = {{"Kurz:", "1"}, {"Ein ziemlich langes Etikett, länger als halb:", "2"}, {"Nur eine Zeile", ""}};
+  r.secondBlock = {{"C:", "3"}};
+  r.currency = "Euro";
+  RecordingCanvas canvas;
+  DrawShortReport(canvas, 4800, 6600, r, "12/16/26");
+  // 45 characters of 65 units and two blanks after the label column.
+  const int column = 200 + 47 * 65;
+  for (const char* value : {"1", "2", "3", "Euro"}) {
+    const auto it = std::find_if(canvas.Ops().begin(), canvas.Ops().end(),
+                                 [&](const DrawOp& op) { return op.text == value; });
+    ASSERT_NE(it, canvas.Ops().end()) << value;
+    EXPECT_EQ(it->x, column) << value;
+  }
+  // A line without a value does not count.
+  r.firstBlock.pop_back();
+  r.firstBlock.back() = {"Zeile ohne Wert, aber mit einem langen Text darin", ""};
+  RecordingCanvas half;
+  DrawShortReport(half, 4800, 6600, r, "12/16/26");
+  for (const DrawOp& op : half.Ops())
+    if (op.text == "1" || op.text == "3") EXPECT_EQ(op.x, 2400);
 }
 
 }  // namespace

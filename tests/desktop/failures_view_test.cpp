@@ -1,4 +1,6 @@
 // What the desktop tells when a file, the settings or a helper program fails.
+#include <QDateTime>
+
 #include "tests/desktop/view_test_support.h"
 
 namespace fa3 {
@@ -53,6 +55,39 @@ TEST_F(Desktop, ProgramsAndFilesThatCannotBeOpenedAreNamed) {
   qputenv("PATH", oldPath);
   EXPECT_TRUE(AnyContains(watcher.texts, QStringLiteral("Sie finden die Datei hier:\n") + csv))
       << watcher.texts.join('|').toStdString();
+}
+
+TEST_F(Desktop, NotepadWithoutAnEditorSaysSoAndLeavesTheTemporaryFolderAlone) {
+  // No editor on the search path; a link planted where a fixed note name would lie.
+  const QByteArray oldPath = qgetenv("PATH"), oldTemp = qgetenv("TMPDIR");
+  QDir(home_.path()).mkpath(QStringLiteral("tmp"));
+  const QString temp = home_.filePath(QStringLiteral("tmp"));
+  const QString victim = home_.filePath(QStringLiteral("fremd.txt"));
+  QFile planted(victim);
+  ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+  planted.write("nicht anfassen\n");
+  planted.close();
+  ASSERT_TRUE(QFile::link(victim, temp + QStringLiteral("/finaro-notiz.txt")));
+  const QStringList before = QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+  const QDateTime touched = QFileInfo(victim).lastModified();
+  qputenv("PATH", home_.filePath(QStringLiteral("other")).toLocal8Bit());
+  qputenv("TMPDIR", temp.toLocal8Bit());
+
+  ModalWatcher watcher;
+  CMainFrame& frame = *Start().MainFrame();
+  frame.StartTextEditor();
+  QTest::qWait(100);
+  qputenv("PATH", oldPath);
+  qputenv("TMPDIR", oldTemp);
+
+  EXPECT_TRUE(AnyContains(watcher.texts, QStringLiteral("Es konnte kein Texteditor gestartet werden")))
+      << watcher.texts.join('|').toStdString();
+  EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+  QFile after(victim);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), QByteArray("nicht anfassen\n"));
+  EXPECT_EQ(QFileInfo(victim).lastModified(), touched);
+  EXPECT_EQ(QFileInfo(temp + QStringLiteral("/finaro-notiz.txt")).symLinkTarget(), victim);
 }
 
 }  // namespace

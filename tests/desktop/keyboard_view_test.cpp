@@ -33,7 +33,12 @@ class Keyboard : public Desktop {
       Start();
     }
     app_.reset();
-    CMainFrame& frame = *Start().MainFrame();
+    CMainFrame* started = nullptr;
+    {
+      ModalWatcher tips;  // the tips that open at a plain start
+      started = Start().MainFrame();
+    }
+    CMainFrame& frame = *started;
     frame.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
     return frame;

@@ -1,4 +1,6 @@
 // The desktop program's real windows on the offscreen platform.
+#include <QCheckBox>
+
 #include "app/document_classes.h"
 #include "tests/desktop/view_test_support.h"
 
@@ -226,6 +228,84 @@ TEST_F(Desktop, FilesFromTheCommandLineOrDroppedOpenInTheirCalculator) {
     EXPECT_FALSE(ok) << bad.toStdString();
     EXPECT_EQ(watcher.texts.size(), before + 1) << bad.toStdString();
   }
+}
+
+TEST_F(Desktop, EveryFileNamedOnTheCommandLineOpensAndOneMissingIsNamed) {
+  CalcDocument loan(*FindDocumentClass("CFa3Doc"));
+  loan.SetText("m_strVolume", "123456");
+  const QString a = home_.filePath(QStringLiteral("a.anu"));
+  ASSERT_FALSE(SaveDocumentFile(a.toStdString(), loan));
+  CalcDocument credit(*FindDocumentClass("CFADoc2"));
+  const QString r1 = home_.filePath(QStringLiteral("r1.ra1"));
+  ASSERT_FALSE(SaveDocumentFile(r1.toStdString(), credit));
+  {
+    ModalWatcher watcher;
+    bool ok = false;
+    CMainFrame& frame = *Start({a, r1}, &ok).MainFrame();
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(frame.Children().size(), 2);
+    EXPECT_EQ(frame.Children()[0]->Entry().key, "annuity");
+    EXPECT_EQ(Field(frame.Children()[0], 1004), QStringLiteral("123456"));
+    EXPECT_EQ(frame.Children()[1]->windowTitle(), QStringLiteral("r1.ra1[*]"));
+    EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join('|').toStdString();
+  }
+  app_.reset();
+  ModalWatcher watcher;
+  const QString missing = home_.filePath(QStringLiteral("fehlt.anu"));
+  bool ok = false;
+  CMainFrame& frame = *Start({a, missing}, &ok).MainFrame();
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(frame.Children().size(), 1);
+  EXPECT_EQ(frame.Children()[0]->windowTitle(), QStringLiteral("a.anu[*]"));
+  ASSERT_EQ(watcher.texts.size(), 1);
+  EXPECT_TRUE(watcher.texts[0].startsWith(QStringLiteral("Die Datei „") + QDir::toNativeSeparators(missing) + "“"))
+      << watcher.texts[0].toStdString();
+  EXPECT_TRUE(frame.isVisible());
+}
+
+TEST_F(Desktop, TheTipsOpenAtAPlainStartWhileTheirBoxIsTicked) {
+  const QString tips = QStringLiteral("Tipps und Tricks");
+  {
+    ModalWatcher watcher;
+    Start();  // the first start shows the welcome page only
+    EXPECT_FALSE(watcher.titles.contains(tips)) << watcher.titles.join('|').toStdString();
+  }
+  app_.reset();
+  {
+    ModalWatcher watcher;
+    Start();
+    EXPECT_EQ(watcher.titles.count(tips), 1) << watcher.titles.join('|').toStdString();
+  }
+  app_.reset();
+  CalcDocument loan(*FindDocumentClass("CFa3Doc"));
+  const QString a = home_.filePath(QStringLiteral("a.anu"));
+  ASSERT_FALSE(SaveDocumentFile(a.toStdString(), loan));
+  {
+    ModalWatcher watcher;
+    Start({a});  // a file to open
+    EXPECT_FALSE(watcher.titles.contains(tips));
+  }
+  app_.reset();
+  {
+    // Unticked and closed with "Schließen": no tips at the next start.
+    ModalWatcher untick([](QWidget* modal) {
+      auto* box = modal->findChild<QCheckBox*>(QStringLiteral("control1001"));
+      auto* close = modal->findChild<QPushButton*>(QStringLiteral("control1"));
+      if (box && close) {
+        box->setChecked(false);
+        close->click();
+      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+      }
+    });
+    Start();
+    EXPECT_EQ(untick.titles.count(tips), 1);
+  }
+  app_.reset();
+  ModalWatcher watcher;
+  Start();
+  EXPECT_FALSE(watcher.titles.contains(tips));
+  EXPECT_EQ(app_->Store().ReadWhole("Tip", "StartUp", 0), 1);
 }
 
 TEST_F(Desktop, TheCurrencyDialogChangesNewFormsOnly) {

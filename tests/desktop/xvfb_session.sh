@@ -4,7 +4,8 @@
 #       (once; the second time it returns), or exits with MISSING_EXIT when a
 #       tool is not installed
 #   xvfb_start_fa3 FA3   starts the program in a fresh home whose settings say
-#       it has been started before (no first-start dialog); sets work, conf
+#       it has been started before (no first-start dialog) and that the tips are
+#       not to open at start; sets work, conf
 #   window TITLE   waits up to two minutes for a visible window; prints its id
 #   focus TITLE    gives that window the X focus
 
@@ -26,7 +27,7 @@ xvfb_start_fa3() {
   [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
   conf="$XDG_CONFIG_HOME/Finaro/Finaro 3.1.conf"
   mkdir -p "$(dirname "$conf")"
-  printf '[dir]\ninfo=fa wurde schon gestartet\nstart=%s\n' "$work" >"$conf"
+  printf '[dir]\ninfo=fa wurde schon gestartet\nstart=%s\n\n[Tip]\nStartUp=1\n' "$work" >"$conf"
   cd "$work"
   "$1" >"$work/fa3.log" 2>&1 &
   fa3_pid=$!

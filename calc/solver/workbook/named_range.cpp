@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "calc/solver/workbook/readers.h"
+#include "common/file_error.h"
 #include "calc/solver/workbook/workbook_common.h"
 #include "calc/solver/workbook/zip_package.h"
 
@@ -63,7 +64,7 @@ std::variant<CellTable, std::string> ReadNamedRangeFromBytes(std::string_view by
 }
 
 std::variant<CellTable, std::string> ReadNamedRange(const std::string& path, const std::string& name) {
-  const std::string cannot_open = "Die Datei \"" + path + "\" kann nicht geöffnet werden.";
+  const std::string cannot_open = "Die Datei " + QuotedName(path) + " kann nicht geöffnet werden.";
   // In one read into memory that is not cleared first: a long workbook is
   // many megabytes.
   std::unique_ptr<char[]> bytes;

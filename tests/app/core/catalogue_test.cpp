@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include "app/catalogue.h"
 #include "app/document_classes.h"
+#include "common/recording_canvas.h"
+#include "common/report_frame.h"
+#include "forms/memory_form.h"
 
 namespace fa3 {
 namespace {
@@ -35,6 +39,47 @@ TEST(Catalogue, FileNameSelectsTheCalculator) {
   EXPECT_EQ(FindByFileName("KREDIT.ANU"), FindByKey("annuity"));
   EXPECT_EQ(FindByFileName(".anu"), nullptr);
   EXPECT_EQ(FindByFileName("liste.xls"), nullptr);
+}
+
+// Every short report, on pages from the worked example's to A4 at 1200 dpi: two
+// blanks at least between a label and the value on its line, in the report face.
+TEST(Catalogue, EveryReportLeavesRoomBetweenLabelsAndValues) {
+  const std::pair<int, int> pages[] = {{4800, 6600}, {4800, 6240}, {9440, 13640}, {3000, 4000}};
+  for (const auto& [width, height] : pages) {
+    int reports = 0;
+    for (const auto& e : Catalogue()) {
+      if (!e.IsBuilt()) continue;
+      MemorySettingsStore store;
+      store.WriteText("Waehrung", "Name", "Euro");
+      store.WriteText("dir", "start", "/opt/fa3");
+      std::unique_ptr<CalcDocument> doc = NewDocument(e);
+      HeadlessSession session(store, *doc);
+      session.pageSize = std::make_pair(width, height);
+      MemoryForm& form = session.Open(e.makeForm());
+      if (!form.Logic().OnPrint(form, PrintMode::Direct)) continue;
+      ++reports;
+      ASSERT_EQ(session.pages.size(), 1u) << e.key;
+      const int body = height / 60 - 2;
+      std::map<int, std::vector<const DrawOp*>> lines;
+      for (const DrawOp& op : session.pages[0])
+        if (op.kind == DrawOp::Kind::Text && op.font.height == body && !op.text.empty()) lines[op.y].push_back(&op);
+      RecordingCanvas measure;
+      const int gap = measure.TextWidth("  ", {kReportFace, body, false});
+      int checked = 0;
+      for (const auto& [y, ops] : lines)
+        for (const DrawOp* label : ops) {
+          if (label->x != ReportFrame::kLabelX) continue;
+          for (const DrawOp* value : ops) {
+            if (value->x <= label->x) continue;
+            ++checked;
+            EXPECT_LE(label->x + measure.TextWidth(label->text, label->font) + gap, value->x)
+                << e.key << " " << width << "x" << height << ": \"" << label->text << "\" / \"" << value->text << "\"";
+          }
+        }
+      EXPECT_GT(checked, 2) << e.key;
+    }
+    EXPECT_EQ(reports, 11);
+  }
 }
 
 }  // namespace

@@ -390,7 +390,7 @@ TEST_F(InTempDir, ExportThatCannotWriteSaysSoAndOpensNothing) {
   // The known text, then which file and why.
   ASSERT_EQ(s.session.fileProblems.size(), 1u);
   EXPECT_EQ(s.Messages(), s.session.fileProblems);
-  EXPECT_EQ(s.Messages()[0].rfind(std::string(kCsvCannotOpen) + "\n\nDie Datei \"Zahlungsverlauf.csv\"", 0), 0u);
+  EXPECT_EQ(s.Messages()[0].rfind(std::string(kCsvCannotOpen) + "\n\nDie Datei „Zahlungsverlauf.csv“", 0), 0u);
   EXPECT_NE(s.Messages()[0].find("Ordner"), std::string::npos);
   EXPECT_TRUE(s.session.openedWithDesktop.empty());
   EXPECT_TRUE(fs::is_directory(dir_ / kScheduleCsvName));

@@ -118,7 +118,9 @@ TEST(LifeForm, ReportAndFileRoundTrip) {
   bool title = false, yield = false;
   for (const auto& op : l.session.pages[0]) {
     title |= op.text == "Rendite einer Kapitallebensversicherung" && op.y == 660;
-    yield |= op.text == "10.51" && op.x == 2400 && op.y == 3300;
+    // The values stand right of "Monatlicher Anlagebetrag (Prämie):" (34 characters of 65
+    // units) and two blanks, not at half the width, where that label would run into them.
+    yield |= op.text == "10.51" && op.x == 200 + 36 * 65 && op.y == 3300;
   }
   EXPECT_TRUE(title);
   EXPECT_TRUE(yield);

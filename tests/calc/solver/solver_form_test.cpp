@@ -193,7 +193,7 @@ TEST_F(SolverFormTest, UnwritableLogFileIsReported) {
   fs::create_directory("analyse.txt");  // a folder where the file should go
   Analyse(kWorkbooks + "example.xlsx");
   ASSERT_FALSE(session_.messages.empty());
-  EXPECT_EQ(session_.messages.back().text.rfind("Sorry, kann den File nicht öffnen!\n\nDie Datei \"analyse.txt\"", 0),
+  EXPECT_EQ(session_.messages.back().text.rfind("Sorry, kann den File nicht öffnen!\n\nDie Datei „analyse.txt“", 0),
             0u);
   EXPECT_EQ(session_.fileProblems.size(), 1u);
 }

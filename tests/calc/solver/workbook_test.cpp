@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Workbook, FileThatCannotBeOpened) {
   for (const std::string& path : {(kDir / "gibt-es-nicht.xls").string(), kDir.string()}) {
-    EXPECT_EQ(ErrorOf(ReadNamedRange(path, "finaro")), "Die Datei \"" + path + "\" kann nicht geöffnet werden.");
+    EXPECT_EQ(ErrorOf(ReadNamedRange(path, "finaro")), "Die Datei „" + path + "“ kann nicht geöffnet werden.");
   }
 }
 

@@ -74,7 +74,50 @@ TEST(QuickCalculations, PresentValueByFrequencyAndTiming) {
   EXPECT_EQ(d.Text(kField4), "162734.36");
   d.Choose(kFrequency, -1);
   d.Press(kOk);
-  EXPECT_EQ(d.Text(kField4), kQuickNoFrequency);
+  EXPECT_EQ(d.Text(kField4), "");
+  EXPECT_EQ(d.Text(kProblem), kQuickNoFrequency);
+}
+
+// Both lists take typed text: an entry's name (blanks and case aside) counts as choosing it,
+// any other text is named in a message and leaves no result.
+TEST(QuickCalculations, PresentValueListsTakeTypedText) {
+  struct Case {
+    const char* frequency;
+    const char* timing;
+    const char* result;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"jährlich", "vorschüssig", "162734.36", ""},
+      {"  Monatlich ", "NACHSCHÜSSIG", "442665.23", ""},
+      {"monatlich", " nachschüssig", "442665.23", ""},
+      {"wöchentlich", "vorschüssig", "",
+       "Die Zahlung „wöchentlich“ gibt es nicht. Bitte wählen Sie monatlich, 1/4 jährlich, 1/2 jährlich oder jährlich."},
+      {"", "vorschüssig", "", kQuickNoFrequency},
+      {"monatlich", "", "", "Bitte wählen Sie die Zahlweise: vorschüssig oder nachschüssig."},
+      {"monatlich", "später", "",
+       "Die Zahlweise „später“ gibt es nicht. Bitte wählen Sie vorschüssig oder nachschüssig."},
+  };
+  for (const Case& c : cases) {
+    Tools t;
+    MemoryForm& d = t.OpenDialog(kPresentValue);
+    ASSERT_TRUE(d.Type(kFrequency, c.frequency));
+    ASSERT_TRUE(d.Type(kTiming, c.timing));
+    d.Press(kOk);
+    EXPECT_EQ(d.Text(kField4), c.result) << c.frequency << " / " << c.timing;
+    EXPECT_EQ(d.Text(kProblem), c.problem) << c.frequency << " / " << c.timing;
+  }
+  // A number after a message clears it.
+  Tools t;
+  MemoryForm& d = t.OpenDialog(kPresentValue);
+  d.Type(kFrequency, "wöchentlich");
+  d.Press(kOk);
+  d.Type(kFrequency, "monatlich");
+  d.Press(kOk);
+  EXPECT_EQ(d.Text(kField4), "443756.88");
+  EXPECT_EQ(d.Text(kProblem), "");
+  EXPECT_EQ(EntryNamed({"a", "b"}, "B"), 1);
+  EXPECT_EQ(EntryNamed({"a", "b"}, " "), -1);
 }
 
 TEST(QuickCalculations, InputsAreReadWithoutTheCommaConversion) {
@@ -131,7 +174,12 @@ TEST(QuickCalculations, ZeroRateShowsTheTextInTheDialog) {
   MemoryForm& d = t.OpenDialog(kPerpetualAnnuity);
   d.Type(kField2, "0");
   d.Press(kOk);
-  EXPECT_EQ(d.Text(kField3), kQuickZeroRate);
+  // The field holds numbers only; the text stands in full on a line of its own.
+  EXPECT_EQ(d.Text(kField3), "");
+  EXPECT_EQ(d.Text(kProblem), kQuickZeroRate);
+  const ControlSpec* line = d.Table().Find(kProblem);
+  ASSERT_NE(line, nullptr);
+  EXPECT_GE(line->rect.width, 250);
 }
 
 }  // namespace
