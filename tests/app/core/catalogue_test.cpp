@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+
 #include "app/catalogue.h"
 #include "app/document_classes.h"
 #include "common/recording_canvas.h"
