@@ -10,6 +10,7 @@
 
 #include "app/document_classes.h"
 #include "app/calc_file.h"
+#include "app/catalogue.h"
 #include "common/atomic_file.h"
 
 namespace fa3 {
@@ -167,6 +168,24 @@ TEST(CalcFile, UnencodableCharacterNamesItsFieldAndKeepsThePreviousFile) {
   // A save into a folder that does not exist fails with a reason and writes nothing.
   EXPECT_TRUE(SaveDocumentFile((dir / "fehlt" / "x.anu").string(), CalcDocument(*FindDocumentClass("CFa3Doc"))));
   std::filesystem::remove_all(dir);
+}
+
+// The committed calculation files (the fuzzing's seeds) open with their
+// calculator and save again byte for byte.
+TEST(CalcFile, CommittedFilesOpenAndSaveTheSame) {
+  namespace fs = std::filesystem;
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(FA3_CALC_FILE_FIXTURES)) {
+    const std::string path = entry.path().string();
+    const CatalogueEntry* calculator = FindByFileName(entry.path().filename().string());
+    if (calculator == nullptr) continue;
+    ++files;
+    const auto doc = NewDocument(*calculator);
+    const auto form = calculator->makeForm();
+    ASSERT_FALSE(LoadDocumentFile(path, *doc, &form->Table())) << path;
+    EXPECT_EQ(Encode(*doc), *ReadWholeFile(path)) << path;
+  }
+  EXPECT_GE(files, 11);
 }
 
 // Whatever the path names, opening answers with a message: a device, a pipe,
