@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Each libFuzzer harness of the workbook reader runs for a fixed time from
-# seeds made of the committed workbook fixtures and regression inputs; a
+# Each libFuzzer harness of the workbook and calculation-file readers runs for a fixed time from
+# seeds made of the committed workbook and calculation-file fixtures and regression inputs; a
 # crash, a hang or a memory blow-up fails the run and leaves the input in
 # build-fuzz/crashes/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FA3_FUZZ_SECONDS:-60}"
-harnesses=(fuzz_file fuzz_biff8 fuzz_xlsx_parts fuzz_ods_content)
+harnesses=(fuzz_file fuzz_biff8 fuzz_xlsx_parts fuzz_ods_content fuzz_calc_file)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFA3_BUILD_FUZZ=ON -DFA3_BUILD_GUI=OFF -DFA3_BUILD_BENCH=OFF

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <new>
 
 #include "common/atomic_file.h"
 #include "common/cp1252.h"
@@ -133,10 +134,21 @@ std::optional<std::string> SaveDocumentFile(const std::string& path, const CalcD
 }
 
 std::optional<std::string> LoadDocumentFile(const std::string& path, CalcDocument& doc, const FormSpec* form) {
-  std::string reason;
-  const auto bytes = ReadWholeFile(path, &reason);
-  if (!bytes) return "Die Datei " + QuotedName(path) + " kann nicht geöffnet werden: " + reason;
-  if (auto err = DecodeDocument(*bytes, doc, form)) return QuotedName(path) + ":\n" + *err;
+  const std::string named = "Die Datei " + QuotedName(path);
+  try {
+    std::string reason;
+    const auto bytes = ReadRegularFile(path, kMaxCalcFileBytes, &reason);
+    if (!bytes)
+      return named +
+             " kann nicht geöffnet werden:
+             " + reason;
+             if (auto err = DecodeDocument(*bytes, doc, form)) return QuotedName(path) +
+             ":
+             " + *err;
+  } catch (const std::bad_alloc&) {
+    return named + " kann nicht geöffnet werden:
+                   Der Arbeitsspeicher reicht nicht aus.";
+  }
   return std::nullopt;
 }
 

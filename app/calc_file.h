@@ -29,7 +29,11 @@ std::optional<std::string> DecodeDocument(std::string_view bytes, CalcDocument& 
 // The length prefix of a text of `length` bytes.
 std::string LengthPrefix(size_t length);
 
-// Saving and opening with the messages the user sees.
+// No calculation file comes near this size; a larger one is refused unread.
+inline constexpr size_t kMaxCalcFileBytes = size_t{16} << 20;
+
+// Saving and opening with the messages the user sees. Only an ordinary file
+// is opened; whatever it holds, opening fails with a message, never more.
 // With the form's controls, a refused character is named by its field's label.
 std::optional<std::string> SaveDocumentFile(const std::string& path, const CalcDocument& doc,
                                             const FormSpec* form = nullptr);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <random>
 
 #include "common/file_error.h"
@@ -181,20 +182,23 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
   return std::nullopt;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string* reason) {
-  auto fail = [&](int err) -> std::optional<std::string> {
-    if (reason) *reason = FileErrorText(err);
+namespace {
+
+// Reads the open file `fd` and closes it; at most `limit` bytes of an
+// ordinary file, anything else refused, unless `anyKind`.
+std::optional<std::string> ReadOpenFile(int fd, std::size_t limit, bool anyKind, std::string* reason) {
+  auto fail = [&](std::string text) -> std::optional<std::string> {
+    close(fd);
+    if (reason) *reason = std::move(text);
     return std::nullopt;
   };
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return fail(errno);
+  const std::string tooLarge = "Die Datei ist größer als " + std::to_string(limit >> 20) + " MB.";
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    close(fd);
-    return fail(err);
-  }
+  if (fstat(fd, &st) != 0) return fail(FileErrorText(errno));
+  if (S_ISDIR(st.st_mode)) return fail(FileErrorText(EISDIR));
+  if (!anyKind && !S_ISREG(st.st_mode)) return fail("Das ist keine gewöhnliche Datei.");
+  if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > limit) return fail(tooLarge);
   std::string data;
   if (S_ISREG(st.st_mode)) data.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
@@ -203,14 +207,38 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* r
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int err = errno;
-      close(fd);
-      return fail(err);
+      return fail(FileErrorText(errno));
     }
+    // A file that grows while it is read is still held to the limit.
+    if (static_cast<size_t>(n) > limit - data.size()) return fail(tooLarge);
     data.append(buf, static_cast<size_t>(n));
   }
   close(fd);
   return data;
+}
+
+int OpenForReading(const std::string& path) {
+  return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* reason) {
+  const int fd = OpenForReading(path);
+  if (fd < 0) {
+    if (reason) *reason = FileErrorText(errno);
+    return std::nullopt;
+  }
+  return ReadOpenFile(fd, SIZE_MAX, true, reason);
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, std::string* reason) {
+  const int fd = OpenForReading(path);
+  if (fd < 0) {
+    if (reason) *reason = FileErrorText(errno);
+    return std::nullopt;
+  }
+  return ReadOpenFile(fd, limit, false, reason);
 }
 
 }  // namespace fa3

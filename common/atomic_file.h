@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
 // Reads a whole file; nullopt when it cannot be read, with the German reason
 // in `reason` when one is given.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* reason = nullptr);
+
+// The same for a file that must be an ordinary file of at most `limit`
+// bytes: a device, a pipe or a larger file is refused before it is read.
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, std::string* reason = nullptr);
 
 // Syncs the folder that holds `path`, so that a new name in it survives a
 // power cut; returns the error number, 0 on success.

@@ -39,7 +39,14 @@ LeasingSeries MakeLeasingSeries(const LeasingInputs& in) {
 double LeasingTotal(const LeasingInputs& in) { return in.termMonths * in.leaseRate + in.finalPayment + in.downPayment; }
 
 LeasingRefusal CheckLeasingInputs(const LeasingInputs& in) {
-  if (in.termMonths < 1 || in.termMonths > kLeasingLongestTerm) return LeasingRefusal::Term;
+  if (in.termMonths < 0 || in.termMonths > kLeasingLongestTerm) return LeasingRefusal::Term;
+  // A term of 0 is one undiscounted month: the leasing sum against the final
+  // payment and the rate, whatever the rate. Only when they reach it does the
+  // search never end; otherwise it stops at once.
+  if (in.termMonths == 0) {
+    if (in.finalPayment + in.leaseRate < in.leaseSum) return LeasingRefusal::None;
+    return in.leaseSum > 0.0 ? LeasingRefusal::SingleMonth : LeasingRefusal::LeaseSum;
+  }
   if (!(in.leaseSum > 0.0)) return LeasingRefusal::LeaseSum;
   if (!(in.downPayment < in.leaseSum)) return LeasingRefusal::DownPayment;
   return LeasingRefusal::None;

@@ -45,9 +45,10 @@ double LeasingTotal(const LeasingInputs& in);
 // Inputs for which no rate can be found; checked before searching.
 enum class LeasingRefusal {
   None,
-  Term,         // below 1 or above kLeasingLongestTerm months
+  Term,         // below 0 or above kLeasingLongestTerm months
   LeaseSum,     // 0 or below
   DownPayment,  // the start payment alone reaches the leasing sum
+  SingleMonth,  // term 0: the final payment and the rate reach the leasing sum
 };
 LeasingRefusal CheckLeasingInputs(const LeasingInputs& in);
 

@@ -83,13 +83,17 @@ std::string RefusalMessage(LeasingRefusal refusal) {
   switch (refusal) {
     case LeasingRefusal::Term:
       return WithSupportLine(
-          {"Effektivzinsberechnung ist gescheitert", "Die Laufzeit muss zwischen 1 und 1200 Monaten liegen."});
+          {"Effektivzinsberechnung ist gescheitert", "Die Laufzeit muss zwischen 0 und 1200 Monaten liegen."});
     case LeasingRefusal::LeaseSum:
       return WithSupportLine({"Effektivzinsberechnung ist gescheitert", "Die Leasingsumme muss größer als 0 sein."});
     case LeasingRefusal::DownPayment:
       return WithSupportLine({"Effektivzinsberechnung ist gescheitert",
                               "Die Sonderzahlung zu Beginn erreicht bereits die Leasingsumme;",
                               "dafür gibt es keinen Effektivzins."});
+    case LeasingRefusal::SingleMonth:
+      return WithSupportLine({"Effektivzinsberechnung ist gescheitert",
+                              "Bei einer Laufzeit von 0 Monaten erreichen Sonderzahlung am Ende",
+                              "und Leasingrate bereits die Leasingsumme;", "dafür gibt es keinen Effektivzins."});
     case LeasingRefusal::None:
       break;
   }

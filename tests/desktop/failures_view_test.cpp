@@ -22,6 +22,28 @@ TEST_F(Desktop, AFolderNamedOnTheCommandLineEndsTheStartWithAMessage) {
       << watcher.texts.join('|').toStdString();
 }
 
+// Files no calculation file can be, opened from the menu, the recent list or
+// by dropping: a message, and the windows already open stay as they are.
+TEST_F(Desktop, FilesNoCalculationFileCanBeAreRefusedWithAMessage) {
+  ModalWatcher watcher;
+  CMainFrame& frame = *Start().MainFrame();
+  CChildFrame* open = frame.OpenNew(*FindByKey("annuity"));
+  ASSERT_NE(open, nullptr);
+  const QString big = home_.filePath(QStringLiteral("gross.anu"));
+  QFile file(big);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(file.resize(qint64{1} << 40));  // sparse: takes no room
+  file.close();
+  const QString zero = home_.filePath(QStringLiteral("null.anu"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+  EXPECT_EQ(frame.OpenFile(big), nullptr);
+  EXPECT_EQ(frame.OpenFile(zero), nullptr);
+  EXPECT_TRUE(AnyContains(watcher.texts, QStringLiteral("Die Datei ist größer als 16 MB.")))
+      << watcher.texts.join('|').toStdString();
+  EXPECT_TRUE(AnyContains(watcher.texts, QStringLiteral("Das ist keine gewöhnliche Datei.")));
+  EXPECT_EQ(frame.Children().size(), 1);
+}
+
 TEST_F(Desktop, SettingsThatCannotBeKeptAreToldOnce) {
   // A file where the store's folder should be.
   QFile blocker(home_.filePath(QStringLiteral("config/Finaro")));

@@ -4,7 +4,9 @@
 Usage: /usr/bin/python3 tests/fuzz/make_corpus.py OUTDIR
 Makes OUTDIR/file (whole workbooks), OUTDIR/biff8 (the Workbook streams of
 the .xls fixtures; needs python3-olefile), OUTDIR/xlsx_parts and
-OUTDIR/ods_content (the XML parts the matching harnesses expect).
+OUTDIR/ods_content (the XML parts the matching harnesses expect), and
+OUTDIR/calc_file (every committed calculation file, after its extension and
+a line feed).
 """
 
 import glob
@@ -17,12 +19,22 @@ import olefile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = os.path.join(HERE, "..", "fixtures", "workbooks")
+CALC_FILES = os.path.join(HERE, "..", "fixtures", "calc_files")
 
 
 def main():
     out = sys.argv[1]
-    for sub in ("file", "biff8", "xlsx_parts", "ods_content"):
+    for sub in ("file", "biff8", "xlsx_parts", "ods_content", "calc_file"):
         os.makedirs(os.path.join(out, sub), exist_ok=True)
+    for path in sorted(glob.glob(os.path.join(CALC_FILES, "*.*"))):
+        base = os.path.basename(path)
+        extension = base.rsplit(".", 1)[1]
+        if extension == "sh":
+            continue
+        with open(path, "rb") as f:
+            data = f.read()
+        with open(os.path.join(out, "calc_file", base), "wb") as f:
+            f.write(extension.encode() + b"\n" + data)
     for path in sorted(glob.glob(os.path.join(FIXTURES, "*.*")) +
                        glob.glob(os.path.join(FIXTURES, "fuzz", "*"))):
         base = os.path.basename(path)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -153,8 +154,17 @@ TEST_F(Fa3calcTest, FileThatCannotBeOpenedExitsWithOne) {
       "ab",
       3);
   fs::create_directories(dir_ / "ordner.anu");
+  // Files no calculation file can be: refused unread, at once.
+  fs::create_symlink("/dev/zero", dir_ / "zero.anu");
+  std::ofstream(dir_ / "big.anu").close();
+  fs::resize_file(dir_ / "big.anu", std::uintmax_t{1} << 40);  // sparse: takes no room
   const std::pair<const char*, const char*> cases[] = {
-      {"kaputt.anu", "unvollständig"}, {"ordner.anu", "Ordner"}, {".", "Ordner"}, {"fehlt.anu", "existiert nicht"}};
+      {"kaputt.anu", "unvollständig"},
+      {"ordner.anu", "Ordner"},
+      {".", "Ordner"},
+      {"fehlt.anu", "existiert nicht"},
+      {"zero.anu", "Die Datei „zero.anu“ kann nicht geöffnet werden:\nDas ist keine gewöhnliche Datei."},
+      {"big.anu", "Die Datei „big.anu“ kann nicht geöffnet werden:\nDie Datei ist größer als 16 MB."}};
   for (const auto& [file, reason] : cases) {
     const Result bad = Fa3calc(std::string("run annuity --open ") + file, dir_);
     EXPECT_EQ(bad.status, 1) << file;

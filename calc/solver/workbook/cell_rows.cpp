@@ -12,9 +12,10 @@ namespace {
 
 constexpr std::uint64_t kExponent = 0x7FF0000000000000;
 constexpr std::uint64_t kEmpty = 0x7FF8000000000000;  // a quiet NaN, no text
-// A declared range of a million rows of a few columns gets its room at once;
-// a larger one grows as it is filled.
-constexpr std::size_t kCellsReservedAtMost = std::size_t{1} << 22;
+// A declared range gets its room at once, up to the most cells a table may
+// have: room not yet used costs address space only, and a full range is
+// never copied while it grows (a copy would double its peak).
+constexpr std::size_t kCellsReservedAtMost = kMaxRangeCells;
 constexpr std::size_t kRowsLaidAhead = 4096;
 constexpr std::uint64_t kPayload = 0x0007FFFFFFFFFFFF;
 
@@ -71,21 +72,38 @@ std::uint64_t& CellRows::Make(std::size_t row, std::size_t column) {
   return cells_[row * stride_ + column];
 }
 
+void CellRows::Release(std::uint64_t bits) {
+  if (IsNumber(bits) || (bits & kPayload) == 0) return;
+  const std::size_t slot = (bits & kPayload) - 1;
+  if (--uses_[slot] == 0) std::string().swap(texts_[slot]);
+}
+
 void CellRows::SetNumber(std::size_t row, std::size_t column, double value) {
   if (!std::isfinite(value)) return SetText(row, column, workbook::FormatNumber(value));
   std::uint64_t& bits = Make(row, column);
-  if (!IsNumber(bits) && (bits & kPayload) != 0) texts_[(bits & kPayload) - 1].clear();
+  Release(bits);
   std::memcpy(&bits, &value, sizeof value);
 }
 
 void CellRows::SetText(std::size_t row, std::size_t column, std::string text) {
   std::uint64_t& bits = Make(row, column);
-  if (!IsNumber(bits) && (bits & kPayload) != 0) {
-    texts_[(bits & kPayload) - 1] = std::move(text);  // the cell's slot is reused
+  if (!IsNumber(bits) && (bits & kPayload) != 0 && uses_[(bits & kPayload) - 1] == 1) {
+    texts_[(bits & kPayload) - 1] = std::move(text);  // the cell's own slot is reused
     return;
   }
+  Release(bits);
   texts_.push_back(std::move(text));
+  uses_.push_back(1);
   bits = kEmpty | texts_.size();
+}
+
+void CellRows::ShareText(std::size_t row, std::size_t column, std::size_t from_row, std::size_t from_column) {
+  const std::uint64_t shared = cells_[from_row * stride_ + from_column];
+  std::uint64_t& bits = Make(row, column);
+  if (bits == shared) return;
+  Release(bits);
+  ++uses_[(shared & kPayload) - 1];
+  bits = shared;
 }
 
 std::string CellRows::Text(std::size_t row, std::size_t column) const {

@@ -2,7 +2,7 @@
 
 // The cells of a range, kept compactly: one double per cell in a single
 // array, a number as itself (its text made when asked for), any other text in
-// a list of its own.  A range of a million rows then costs its numbers, not a
+// a list of its own (a text repeated over many cells once).  A range of a million rows then costs its numbers, not a
 // million row vectors of strings.  Rows read as texts, as a vector of vectors
 // of strings would.
 
@@ -49,6 +49,9 @@ class CellRows {
   void ExpectRows(std::size_t rows) { expected_rows_ = rows; }
   void SetNumber(std::size_t row, std::size_t column, double value);
   void SetText(std::size_t row, std::size_t column, std::string text);
+  // Gives the cell the text of the cell at (from_row, from_column), which
+  // holds one that is no number; the text is kept once for all its cells.
+  void ShareText(std::size_t row, std::size_t column, std::size_t from_row, std::size_t from_column);
   // The text of a cell, "" if it holds none.
   std::string Text(std::size_t row, std::size_t column) const;
   // The bytes of the cell's text if it holds one that is no number, else 0.
@@ -57,11 +60,14 @@ class CellRows {
  private:
   // Makes room for the cell and returns its bits.
   std::uint64_t& Make(std::size_t row, std::size_t column);
+  // The cell no longer holds its text; a text no cell holds is freed.
+  void Release(std::uint64_t bits);
 
   // A cell's bits: a finite double, or a NaN whose low bits tell the text:
   // 0 for none, else its index in texts_ plus one.
   std::vector<std::uint64_t> cells_;
   std::vector<std::string> texts_;
+  std::vector<std::uint32_t> uses_;  // how many cells hold each text
   std::size_t height_ = 0;
   std::size_t width_ = 0;
   std::size_t stride_ = 0;  // grows by doubling, so that widening rarely moves cells

@@ -1,7 +1,7 @@
 // OpenDocument spreadsheets.  The named ranges stand after the cells in
 // content.xml, so a first quick pass over the part finds the range and a
 // second one keeps only its cells.  Repeated rows and columns are expanded
-// only where they meet the range.
+// only where they meet the range, and a repeated text is kept once.
 
 #include <cstdint>
 #include <optional>
@@ -35,6 +35,7 @@ class NamesHandler : public XmlHandler {
       const auto definition = e.name == "named-range" ? attributes.Get("cell-range-address", "table")
                                                       : attributes.Get("expression", "table");
       if (name && definition && wanted_.Keep(*name)) {
+        if (definition->size() > kMaxCellTextBytes) ThrowNameTooLong(*name);
         NameEntry entry;
         entry.name = std::string(*name);
         entry.scope = depth_ > 0 ? static_cast<int>(sheets.size()) - 1 : -1;
@@ -144,7 +145,7 @@ class CellsHandler : public XmlHandler {
     const auto type = attributes.Get("value-type", "office");
     value_.reset();
     number_.reset();
-    if (!type) return;
+    if (!type || !wanted_) return;
     const auto attr = [&attributes](const char* local) { return attributes.Get(local, "office"); };
     if (*type == "float" || *type == "percentage" || *type == "currency") {
       if (const auto v = attr("value")) number_ = ParseFileNumber(*v);
@@ -188,14 +189,15 @@ class CellsHandler : public XmlHandler {
     if (row_cells_.empty() || end <= area.first_row || first > area.last_row) return;
     const std::uint64_t from = first > area.first_row ? first : area.first_row;
     const std::uint64_t to = end - 1 < area.last_row ? end - 1 : area.last_row;
-    for (std::uint64_t r = from; r <= to; ++r)
-      for (const Span& span : row_cells_)
-        for (std::uint64_t c = span.from; c <= span.to; ++c) {
-          if (span.number)
-            cells_.SetNumber(r, c, *span.number);
-          else
-            cells_.Set(r, c, span.text);
-        }
+    // A text repeated over rows and columns is kept once.
+    for (Span& span : row_cells_) {
+      if (!span.number) {
+        cells_.SetSpan(from, to, span.from, span.to, std::move(span.text));
+        continue;
+      }
+      for (std::uint64_t r = from; r <= to; ++r)
+        for (std::uint64_t c = span.from; c <= span.to; ++c) cells_.SetNumber(r, c, *span.number);
+    }
     row_cells_.clear();
   }
 

@@ -35,17 +35,47 @@ bool RangeCollector::Admit(std::uint64_t row, std::uint64_t column) {
   return true;
 }
 
+namespace {
+
+[[noreturn]] void ThrowTooMuchText(std::string_view range_name) {
+  throw Failure("Der Bereich \"" + std::string(range_name) + "\" ist zu groß: mehr als " +
+                std::to_string(kMaxRangeTextBytes >> 20) + " MB Text.");
+}
+
+}  // namespace
+
 void RangeCollector::Set(std::uint64_t row, std::uint64_t column, std::string text) {
   if (text.empty() || !Admit(row, column)) return;
   const std::size_t r = row - area_.first_row;
   const std::size_t c = column - area_.first_column;
   if (text.size() > kMaxCellTextBytes) ThrowCellTextTooLong(range_name_);
   const std::size_t text_bytes = text_bytes_ - rows_.TextSize(r, c) + text.size();
-  if (text_bytes > kMaxRangeTextBytes) {
-    throw Failure("Der Bereich \"" + range_name_ + "\" ist zu groß: mehr als " +
-                  std::to_string(kMaxRangeTextBytes >> 20) + " MB Text.");
-  }
+  if (text_bytes > kMaxRangeTextBytes) ThrowTooMuchText(range_name_);
   rows_.SetText(r, c, std::move(text));
+  text_bytes_ = text_bytes;
+}
+
+void RangeCollector::SetSpan(std::uint64_t first_row, std::uint64_t last_row, std::uint64_t first_column,
+                             std::uint64_t last_column, std::string text) {
+  if (text.empty() || !Contains(first_row, first_column) || !Contains(last_row, last_column)) return;
+  if (text.size() > kMaxCellTextBytes) ThrowCellTextTooLong(range_name_);
+  // Checked cell by cell, as if each were set on its own; the limit counts
+  // the text in every cell, as if each held a copy: what the table's reader
+  // may make of it.
+  std::size_t text_bytes = text_bytes_;
+  for (std::uint64_t row = first_row; row <= last_row; ++row)
+    for (std::uint64_t column = first_column; column <= last_column; ++column) {
+      Admit(row, column);
+      text_bytes = text_bytes - rows_.TextSize(row - area_.first_row, column - area_.first_column) + text.size();
+      if (text_bytes > kMaxRangeTextBytes) ThrowTooMuchText(range_name_);
+    }
+  const std::size_t r0 = first_row - area_.first_row;
+  const std::size_t c0 = first_column - area_.first_column;
+  rows_.SetText(r0, c0, std::move(text));
+  for (std::uint64_t row = first_row; row <= last_row; ++row)
+    for (std::uint64_t column = first_column; column <= last_column; ++column)
+      if (row != first_row || column != first_column)
+        rows_.ShareText(row - area_.first_row, column - area_.first_column, r0, c0);
   text_bytes_ = text_bytes;
 }
 
@@ -60,6 +90,11 @@ void RangeCollector::SetNumber(std::uint64_t row, std::uint64_t column, double v
 
 void ThrowCellTextTooLong(std::string_view range_name) {
   throw Failure("Eine Zelle im Bereich \"" + std::string(range_name) + "\" enthält mehr als " +
+                std::to_string(kMaxCellTextBytes >> 20) + " MB Text.");
+}
+
+void ThrowNameTooLong(std::string_view name) {
+  throw Failure("Die Definition des Bereichsnamens \"" + std::string(name) + "\" enthält mehr als " +
                 std::to_string(kMaxCellTextBytes >> 20) + " MB Text.");
 }
 

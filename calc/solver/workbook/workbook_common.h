@@ -59,6 +59,11 @@ class RangeCollector {
 
   // Empty texts are not stored; they neither extend the table nor overwrite.
   void Set(std::uint64_t row, std::uint64_t column, std::string text);
+  // The same text in every cell from (first_row, first_column) to
+  // (last_row, last_column), all inside the range: kept once, but each cell
+  // counts it against the range's text limit.
+  void SetSpan(std::uint64_t first_row, std::uint64_t last_row, std::uint64_t first_column, std::uint64_t last_column,
+               std::string text);
   // A number is kept as itself; it reads as FormatNumber writes it.
   void SetNumber(std::uint64_t row, std::uint64_t column, double value);
 
@@ -79,6 +84,8 @@ class RangeCollector {
 
 // The error for a cell text longer than kMaxCellTextBytes.
 [[noreturn]] void ThrowCellTextTooLong(std::string_view range_name);
+// The error for a name whose definition is longer than kMaxCellTextBytes.
+[[noreturn]] void ThrowNameTooLong(std::string_view name);
 
 // Cell values as texts.
 std::string FormatNumber(double value);

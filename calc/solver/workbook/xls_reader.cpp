@@ -8,8 +8,10 @@
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-utils.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -113,6 +115,8 @@ class RecordStream {
  public:
   RecordStream(std::string_view stream, std::size_t pos) : stream_(stream), pos_(pos) {}
 
+  std::size_t Position() const { return pos_; }
+
   // False at the end of the stream.
   bool Next(Record& record) {
     if (pos_ >= stream_.size()) return false;
@@ -184,7 +188,8 @@ class ContinuedReader {
   }
 
   // `count` characters as UTF-8; `wide` tells the width of the first ones.
-  std::string Chars(std::size_t count, bool wide) {
+  // Without `keep` they are only passed over.
+  std::string Chars(std::size_t count, bool wide, bool keep = true) {
     std::string out;
     std::uint32_t high_surrogate = 0;
     while (count > 0) {
@@ -206,6 +211,7 @@ class ContinuedReader {
         pos_ += 1;
       }
       --count;
+      if (!keep) continue;
       if (unit >= 0xD800 && unit <= 0xDBFF) {
         if (high_surrogate != 0) AppendUtf8(out, 0xFFFD);
         high_surrogate = unit;
@@ -226,14 +232,15 @@ class ContinuedReader {
 
   // XLUnicodeRichExtendedString (shared strings) or, with `rich_allowed`
   // false, XLUnicodeString: length, options, [runs], [ext], chars, runs, ext.
-  std::string UnicodeString(bool rich_allowed) {
+  // Without `keep` the string is only passed over.
+  std::string UnicodeString(bool rich_allowed, bool keep = true) {
     const std::uint16_t length = U16();
     const std::uint8_t options = U8();
     std::uint16_t runs = 0;
     std::uint32_t ext = 0;
     if (rich_allowed && (options & 0x08) != 0) runs = U16();
     if (rich_allowed && (options & 0x04) != 0) ext = U32();
-    std::string text = Chars(length, (options & 0x01) != 0);
+    std::string text = Chars(length, (options & 0x01) != 0, keep);
     Skip(4ull * runs);
     Skip(ext);
     return text;
@@ -277,7 +284,9 @@ struct XtiEntry {
 
 struct Globals {
   std::vector<Sheet> sheets;
-  std::vector<std::string> strings;
+  // Where the shared-string records start; only the strings the range's
+  // cells refer to are ever decoded.
+  std::vector<std::size_t> string_records;
   std::vector<XtiEntry> xti;
   std::vector<bool> supbook_internal;
   std::vector<NameEntry> names;
@@ -323,6 +332,7 @@ Globals ReadGlobals(std::string_view stream) {
   if (!records.Next(record)) ThrowDamaged("leerer Excel-Datenstrom");
   CheckBof(record, true);
   while (true) {
+    const std::size_t record_at = records.Position();
     if (!records.Next(record)) ThrowDamaged("Ende des Arbeitsmappenteils fehlt");
     const Payload p(record.data);
     switch (record.type) {
@@ -342,12 +352,9 @@ Globals ReadGlobals(std::string_view stream) {
         break;
       }
       case kSst: {
-        std::vector<std::string_view> segments{record.data};
+        std::vector<std::string_view> segments;
         records.TakeContinues(segments);
-        ContinuedReader reader(std::move(segments));
-        reader.U32();  // total references
-        const std::uint32_t unique = reader.U32();
-        for (std::uint32_t i = 0; i < unique && !reader.AtEnd(); ++i) g.strings.push_back(reader.UnicodeString(true));
+        g.string_records.push_back(record_at);
         break;
       }
       case kExternSheet: {
@@ -450,30 +457,76 @@ std::variant<Target, RefProblem> DecodeNameFormula(const Globals& g, std::string
   return target;
 }
 
-CellTable ReadSheetCells(std::string_view stream, const Globals& g, const Target& target, const std::string& name) {
+// The shared strings of the given indices (sorted, without repeats), in the
+// order of the records; the others are passed over.
+std::map<std::uint32_t, std::string> ReadSharedStrings(std::string_view stream, const Globals& g,
+                                                       const std::vector<std::uint32_t>& needed) {
+  std::map<std::uint32_t, std::string> strings;
+  std::uint64_t index = 0;
+  std::size_t next = 0;
+  for (const std::size_t at : g.string_records) {
+    if (next >= needed.size()) break;
+    RecordStream records(stream, at);
+    Record record;
+    records.Next(record);
+    std::vector<std::string_view> segments{record.data};
+    records.TakeContinues(segments);
+    ContinuedReader reader(std::move(segments));
+    reader.U32();  // total references
+    const std::uint32_t unique = reader.U32();
+    for (std::uint32_t i = 0; i < unique && next < needed.size() && !reader.AtEnd(); ++i, ++index) {
+      const bool wanted = needed[next] == index;
+      std::string text = reader.UnicodeString(true, wanted);
+      if (wanted) strings.emplace(needed[next++], std::move(text));
+    }
+  }
+  return strings;
+}
+
+// Calls `visit` with each record of the sheet's own substream, not those of
+// the charts embedded in it.
+template <typename Visit>
+void ForEachSheetRecord(std::string_view stream, const Globals& g, const Target& target, Visit visit) {
   const std::uint32_t offset = g.sheets[target.sheet].offset;
   if (offset >= stream.size()) ThrowDamaged("Tabellenblatt außerhalb des Datenstroms");
   RecordStream records(stream, offset);
   Record record;
   if (!records.Next(record)) ThrowDamaged("Tabellenblatt fehlt");
   CheckBof(record, false);
-  RangeCollector cells(target.area, name);
   int depth = 1;  // embedded charts bring their own BOF ... EOF
+  while (depth > 0 && records.Next(record)) {
+    if (record.type == kBof) {
+      ++depth;
+    } else if (record.type == kEof) {
+      --depth;
+    } else if (depth == 1) {
+      visit(record, records);
+    }
+  }
+}
+
+CellTable ReadSheetCells(std::string_view stream, const Globals& g, const Target& target, const std::string& name) {
+  RangeCollector cells(target.area, name);
+  // First the shared strings that cells of the range refer to.
+  std::vector<std::uint32_t> needed;
+  ForEachSheetRecord(stream, g, target, [&](const Record& record, RecordStream&) {
+    if (record.type != kLabelSst) return;
+    const Payload p(record.data);
+    if (!cells.Contains(p.U16(0), p.U16(2))) return;
+    if (needed.size() >= kMaxRangeCells) ThrowRangeTooLarge(name);
+    needed.push_back(p.U32(6));
+  });
+  std::sort(needed.begin(), needed.end());
+  needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
+  const std::map<std::uint32_t, std::string> strings = ReadSharedStrings(stream, g, needed);
+  std::vector<std::uint32_t>().swap(needed);
+
   // A formula with a text result: its cell, waiting for the STRING record.
   bool pending_string = false;
   std::uint16_t pending_row = 0;
   std::uint16_t pending_column = 0;
-  while (depth > 0 && records.Next(record)) {
+  ForEachSheetRecord(stream, g, target, [&](const Record& record, RecordStream& records) {
     const Payload p(record.data);
-    if (record.type == kBof) {
-      ++depth;
-      continue;
-    }
-    if (record.type == kEof) {
-      --depth;
-      continue;
-    }
-    if (depth != 1) continue;
     switch (record.type) {
       case kNumber:
         cells.SetNumber(p.U16(0), p.U16(2), p.F64(6));
@@ -490,9 +543,10 @@ CellTable ReadSheetCells(std::string_view stream, const Globals& g, const Target
         break;
       }
       case kLabelSst: {
-        const std::uint32_t index = p.U32(6);
-        if (index >= g.strings.size()) ThrowDamaged("Verweis auf eine fehlende Zeichenkette");
-        cells.Set(p.U16(0), p.U16(2), g.strings[index]);
+        if (!cells.Contains(p.U16(0), p.U16(2))) break;
+        const auto found = strings.find(p.U32(6));
+        if (found == strings.end()) ThrowDamaged("Verweis auf eine fehlende Zeichenkette");
+        cells.Set(p.U16(0), p.U16(2), found->second);
         break;
       }
       case kLabel:
@@ -531,7 +585,7 @@ CellTable ReadSheetCells(std::string_view stream, const Globals& g, const Target
           default:  // empty text
             break;
         }
-        continue;
+        return;
       }
       case kString: {
         std::vector<std::string_view> segments{record.data};
@@ -543,11 +597,11 @@ CellTable ReadSheetCells(std::string_view stream, const Globals& g, const Target
       }
       default:
         // Shared formula, array and table records sit between a formula and its text.
-        if (record.type == 0x04BC || record.type == 0x0221 || record.type == 0x0236) continue;
+        if (record.type == 0x04BC || record.type == 0x0221 || record.type == 0x0236) return;
         break;
     }
     pending_string = false;
-  }
+  });
   return cells.Take();
 }
 

@@ -130,7 +130,9 @@ class WorkbookHandler : public XmlHandler {
     }
   }
   void Characters(std::string_view text) override {
-    if (in_name_) text_ += text;
+    if (!in_name_) return;
+    if (text.size() > kMaxCellTextBytes - text_.size()) ThrowNameTooLong(current_.name);
+    text_ += text;
   }
 
   std::vector<SheetInfo> sheets;
@@ -259,8 +261,12 @@ class SheetHandler : public XmlHandler {
       --phonetic_;
     }
   }
+  // Only a cell of the range has its text kept, and only up to the length a
+  // cell may have.
   void Characters(std::string_view text) override {
-    if (capture_) value_ += text;
+    if (!capture_ || !wanted_) return;
+    if (text.size() > kMaxCellTextBytes - value_.size()) ThrowCellTextTooLong(cells_.range_name());
+    value_ += text;
   }
 
  private:
@@ -276,14 +282,15 @@ class SheetHandler : public XmlHandler {
     } else {
       ++column_;
     }
-    type_ = attributes.Get("t").value_or("");
+    wanted_ = cells_.Contains(row_, column_);
+    type_ = wanted_ ? attributes.Get("t").value_or("") : std::string_view();
   }
 
   void EndCell() {
     in_cell_ = false;
     capture_ = false;
     in_inline_ = false;
-    if (!cells_.Contains(row_, column_)) return;
+    if (!wanted_) return;
     std::string text;
     if (type_ == "s") {
       const std::uint64_t index = ParseCount(value_, UINT64_MAX, UINT64_MAX);
@@ -309,6 +316,7 @@ class SheetHandler : public XmlHandler {
   bool in_cell_ = false;
   bool in_inline_ = false;
   bool capture_ = false;
+  bool wanted_ = false;  // the cell is inside the range
   int phonetic_ = 0;
   std::uint64_t row_ = UINT64_MAX;  // the first row without a number is row 1
   std::uint64_t column_ = UINT64_MAX;

@@ -43,6 +43,7 @@ template <typename Call>
 void XmlPushParser::Guarded(void* self, Call call) {
   auto* parser = static_cast<XmlPushParser*>(self);
   if (parser->failure_) return;  // expat may call on a little after a stop
+  parser->Reached();
   try {
     call(parser->handler_);
   } catch (...) {
@@ -58,13 +59,27 @@ XmlPushParser::XmlPushParser(XmlHandler& handler) : handler_(handler), parser_(X
   XML_SetElementHandler(
       parser_,
       [](void* self, const XML_Char* name, const XML_Char** attributes) {
-        Guarded(self, [&](XmlHandler& h) { h.StartElement(SplitXmlName(name), XmlAttributes(attributes)); });
+        auto* parser = static_cast<XmlPushParser*>(self);
+        Guarded(self, [&](XmlHandler& h) {
+          if (++parser->depth_ > kMaxXmlDepth)
+            ThrowDamaged("XML-Teil tiefer als " + std::to_string(kMaxXmlDepth) + " Ebenen verschachtelt");
+          h.StartElement(SplitXmlName(name), XmlAttributes(attributes));
+        });
       },
       [](void* self, const XML_Char* name) {
-        Guarded(self, [&](XmlHandler& h) { h.EndElement(SplitXmlName(name)); });
+        auto* parser = static_cast<XmlPushParser*>(self);
+        Guarded(self, [&](XmlHandler& h) {
+          --parser->depth_;
+          h.EndElement(SplitXmlName(name));
+        });
       });
   XML_SetCharacterDataHandler(parser_, [](void* self, const XML_Char* text, int size) {
     Guarded(self, [&](XmlHandler& h) { h.Characters(std::string_view(text, static_cast<std::size_t>(size))); });
+  });
+  // Comments, processing instructions and the like: only how far they reach.
+  XML_SetDefaultHandlerExpand(parser_, [](void* self, const XML_Char*, int) {
+    auto* parser = static_cast<XmlPushParser*>(self);
+    if (!parser->failure_) parser->Reached();
   });
   // No workbook part declares entities; refusing them rules out entity
   // bombs whatever expat's own limits are.
@@ -77,6 +92,7 @@ XmlPushParser::XmlPushParser(XmlHandler& handler) : handler_(handler), parser_(X
 XmlPushParser::~XmlPushParser() { XML_ParserFree(parser_); }
 
 void XmlPushParser::Feed(std::string_view piece) {
+  FlushGathered();
   while (piece.size() > INT_MAX / 2) {
     Parse(piece.substr(0, INT_MAX / 2), false);
     piece.remove_prefix(INT_MAX / 2);
@@ -84,21 +100,66 @@ void XmlPushParser::Feed(std::string_view piece) {
   Parse(piece, false);
 }
 
-void XmlPushParser::Finish() { Parse({}, true); }
+void XmlPushParser::Finish() {
+  FlushGathered();
+  Parse({}, true);
+}
+
+namespace {
+// From this much unfinished markup on, new bytes are gathered.
+constexpr std::uint64_t kGatherFrom = std::uint64_t{1} << 20;
+}  // namespace
 
 char* XmlPushParser::Room(std::size_t size) {
-  void* room = XML_GetBuffer(parser_, static_cast<int>(std::min<std::size_t>(size, INT_MAX / 2)));
+  size = std::min<std::size_t>(size, INT_MAX / 2);
+  gathering_ = gathered_size_ > 0 || Pending() > kGatherFrom;
+  if (gathering_) {
+    if (gathered_.size() - gathered_size_ < size) gathered_.resize(gathered_size_ + size);
+    return gathered_.data() + gathered_size_;
+  }
+  void* room = XML_GetBuffer(parser_, static_cast<int>(size));
   if (room == nullptr) Check(false, false);  // stopped, or out of memory
   return static_cast<char*>(room);
 }
 
 void XmlPushParser::Filled(std::size_t count) {
+  if (gathering_) {
+    gathered_size_ += count;
+    CheckHeld();
+    if (gathered_size_ >= Pending()) FlushGathered();
+    return;
+  }
+  fed_ += count;
   Check(XML_ParseBuffer(parser_, static_cast<int>(count), XML_FALSE) == XML_STATUS_OK, false);
+  CheckHeld();
+}
+
+void XmlPushParser::FlushGathered() {
+  if (gathered_size_ == 0) return;
+  const std::size_t size = gathered_size_;
+  gathered_size_ = 0;
+  Parse(std::string_view(gathered_.data(), size), false);
+  if (gathered_size_ == 0 && Pending() <= kGatherFrom) std::vector<char>().swap(gathered_);
 }
 
 void XmlPushParser::Parse(std::string_view piece, bool last) {
+  fed_ += piece.size();
   Check(XML_Parse(parser_, piece.data(), static_cast<int>(piece.size()), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK,
         last);
+  CheckHeld();
+}
+
+void XmlPushParser::Reached() {
+  const XML_Index at = XML_GetCurrentByteIndex(parser_);
+  if (at > 0) reached_ = static_cast<std::uint64_t>(at);
+}
+
+void XmlPushParser::CheckHeld() const {
+  // Everything since the last event is markup not yet complete, which expat
+  // keeps whole; its text is handed on in pieces and counts as events.
+  if (Pending() + gathered_size_ > kMaxUnparsedXmlBytes)
+    ThrowDamaged("XML-Teil mit einem Element oder Eintrag von mehr als " +
+                 std::to_string(kMaxUnparsedXmlBytes >> 20) + " MB");
 }
 
 void XmlPushParser::Check(bool ok, bool last) {

@@ -6,9 +6,12 @@
 // "table-cell"); namespaces are not resolved, the formats read fix their
 // prefixes.  Internal to fa3workbook.
 
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 struct XML_ParserStruct;
 
@@ -41,6 +44,14 @@ class XmlHandler {
   virtual void Characters(std::string_view text) = 0;
 };
 
+// No workbook part nests its elements this deep; a deeper part is refused
+// before the parser's stack of open elements grows with it.
+inline constexpr int kMaxXmlDepth = 500;
+// The input the parser may hold unparsed, waiting for the end of one tag,
+// comment or other piece of markup: room for the longest text a cell may
+// have and the tag around it.  Beyond it the part is refused.
+inline constexpr std::size_t kMaxUnparsedXmlBytes = (std::size_t{16} << 20) + (std::size_t{1} << 20);
+
 class XmlPushParser {
  public:
   explicit XmlPushParser(XmlHandler& handler);
@@ -65,10 +76,28 @@ class XmlPushParser {
   // Runs a handler call; an exception stops the parser and waits for Parse.
   template <typename Call>
   static void Guarded(void* self, Call call);
+  // Notes that the parser got as far as the current event.
+  void Reached();
+  // Refuses a piece of markup that has grown beyond kMaxUnparsedXmlBytes.
+  void CheckHeld() const;
+  // Bytes expat holds unparsed.
+  std::uint64_t Pending() const { return fed_ - reached_; }
+  // Hands the gathered bytes to expat.
+  void FlushGathered();
 
   XmlHandler& handler_;
   XML_ParserStruct* parser_;
   std::exception_ptr failure_;
+  int depth_ = 0;
+  // Bytes given to the parser, and where its last event began.
+  std::uint64_t fed_ = 0;
+  std::uint64_t reached_ = 0;
+  // While a long piece of markup is unfinished, new bytes are gathered here
+  // and handed on once they are as many as expat holds: expat scans the
+  // unfinished piece from its start at every call.
+  std::vector<char> gathered_;
+  std::size_t gathered_size_ = 0;
+  bool gathering_ = false;  // the last Room was in gathered_
 };
 
 }  // namespace fa3::workbook

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <random>
 
 #include "app/calc_file.h"
+#include "app/catalogue.h"
 #include "app/document_classes.h"
 #include "common/atomic_file.h"
 
@@ -162,6 +168,66 @@ TEST(CalcFile, UnencodableCharacterNamesItsFieldAndKeepsThePreviousFile) {
   // A save into a folder that does not exist fails with a reason and writes nothing.
   EXPECT_TRUE(SaveDocumentFile((dir / "fehlt" / "x.anu").string(), CalcDocument(*FindDocumentClass("CFa3Doc"))));
   std::filesystem::remove_all(dir);
+}
+
+// The committed calculation files (the fuzzing's seeds) open with their
+// calculator and save again byte for byte.
+TEST(CalcFile, CommittedFilesOpenAndSaveTheSame) {
+  namespace fs = std::filesystem;
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(FA3_CALC_FILE_FIXTURES)) {
+    const std::string path = entry.path().string();
+    const CatalogueEntry* calculator = FindByFileName(entry.path().filename().string());
+    if (calculator == nullptr) continue;
+    ++files;
+    const auto doc = NewDocument(*calculator);
+    const auto form = calculator->makeForm();
+    ASSERT_FALSE(LoadDocumentFile(path, *doc, &form->Table())) << path;
+    EXPECT_EQ(Encode(*doc), *ReadWholeFile(path)) << path;
+  }
+  EXPECT_GE(files, 11);
+}
+
+// Whatever the path names, opening answers with a message: a device, a pipe,
+// a file larger than any calculation file, while one at the limit is read.
+TEST(CalcFile, FilesNoCalculationFileCanBeAreRefusedUnread) {
+  namespace fs = std::filesystem;
+  const auto dir = fs::temp_directory_path() / ("fa3_calc_file_open_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::create_symlink("/dev/zero", dir / "zero.anu");
+  ASSERT_EQ(mkfifo((dir / "pipe.anu").c_str(), 0600), 0);
+  const auto sized = [&](const char* name, std::uintmax_t size) {
+    std::ofstream(dir / name).close();
+    fs::resize_file(dir / name, size);  // sparse
+  };
+  sized("big.anu", std::uintmax_t{1} << 40);
+  sized("limit.anu", kMaxCalcFileBytes + 1);
+  sized("full.anu", kMaxCalcFileBytes);
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"zero.anu", "kann nicht geöffnet werden:\nDas ist keine gewöhnliche Datei."},
+      {"pipe.anu", "kann nicht geöffnet werden:\nDas ist keine gewöhnliche Datei."},
+      {"big.anu", "kann nicht geöffnet werden:\nDie Datei ist größer als 16 MB."},
+      {"limit.anu", "kann nicht geöffnet werden:\nDie Datei ist größer als 16 MB."},
+  };
+  for (const auto& c : cases) {
+    const std::string path = (dir / c.file).string();
+    CalcDocument doc(*FindDocumentClass("CFa3Doc"));
+    doc.SetText("m_strVolume", "1000");
+    const auto err = LoadDocumentFile(path, doc);
+    ASSERT_TRUE(err) << c.file;
+    EXPECT_NE(err->find(c.message), std::string::npos) << *err;
+    EXPECT_NE(err->find("„" + path + "“"), std::string::npos) << *err;
+    EXPECT_EQ(doc.Text("m_strVolume"), "1000") << c.file;
+  }
+  // At the limit the file is still read.
+  CalcDocument doc(*FindDocumentClass("CFa3Doc"));
+  doc.SetText("m_strVolume", "1000");
+  EXPECT_FALSE(LoadDocumentFile((dir / "full.anu").string(), doc));
+  EXPECT_EQ(doc.Text("m_strVolume"), "");
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -53,7 +53,12 @@ TEST(LeasingSearch, ExampleNeeds86661Passes) {
 TEST(LeasingSearch, RefusesWhatCanNeverCross) {
   EXPECT_EQ(CheckLeasingInputs(kExampleContract), LeasingRefusal::None);
   const std::pair<LeasingInputs, LeasingRefusal> cases[] = {
-      {{50000.0, 8000.0, 0, 1200.0, 5000.0}, LeasingRefusal::Term},
+      // A term of 0 loops only when the single month's return reaches the sum.
+      {{50000.0, 8000.0, 0, 1200.0, 5000.0}, LeasingRefusal::None},
+      {{50000.0, 60000.0, 0, 1200.0, 5000.0}, LeasingRefusal::None},
+      {{1000.0, 0.0, 0, 100.0, 900.0}, LeasingRefusal::SingleMonth},
+      {{1000.0, 0.0, 0, 0.0, 5000.0}, LeasingRefusal::SingleMonth},
+      {{0.0, 0.0, 0, 0.0, 0.0}, LeasingRefusal::LeaseSum},
       {{50000.0, 8000.0, -36, 1200.0, 5000.0}, LeasingRefusal::Term},
       {{50000.0, 8000.0, 1201, 1200.0, 5000.0}, LeasingRefusal::Term},
       {{0.0, 0.0, 36, 0.0, 0.0}, LeasingRefusal::LeaseSum},
@@ -144,6 +149,25 @@ TEST(LeasingForm, ExampleGives8Point67) {
   EXPECT_TRUE(c.doc.IsModified());
 }
 
+// A term of 0 whose single month falls short of the leasing sum is searched
+// like any other: the rate 0 at the first pass, the costs the two special payments.
+TEST(LeasingForm, TermOfZeroMonthsIsCalculated) {
+  Leasing c;
+  MemoryForm& f = c.Open();
+  for (const auto& [id, text] : {std::pair{kLeaseSum, "1000"},
+                                 {kDownPayment, "900"},
+                                 {kTerm, "0"},
+                                 {kLeaseRate, "100"},
+                                 {kFinalPayment, "200"}})
+    f.Type(id, text);
+  f.Press(kCalculate);
+  EXPECT_EQ(f.Text(kPlausibility), "OK");
+  EXPECT_EQ(f.Text(kEffectiveRate), "0.00");
+  EXPECT_EQ(f.Text(kLeasingCosts), "1100.00");
+  EXPECT_EQ(c.store.ReadText("leasing", "monate"), "0");
+  EXPECT_TRUE(c.doc.IsModified());
+}
+
 TEST(LeasingForm, FailuresStoreNothing) {
   struct Case {
     const char *sum, *start, *term, *rate, *end;
@@ -155,8 +179,11 @@ TEST(LeasingForm, FailuresStoreNothing) {
       {"50000", "0", "36", "0", "0", "Finaro kann die Analyse nicht durchführen,", "0.00"},
       {"50000", "50000", "36", "1200", "5000", "Die Sonderzahlung zu Beginn erreicht bereits die Leasingsumme;", "?"},
       {"0", "0", "36", "1200", "5000", "Die Leasingsumme muss größer als 0 sein.", "?"},
-      {"50000", "8000", "0", "1200", "5000", "Die Laufzeit muss zwischen 1 und 1200 Monaten liegen.", "?"},
-      {"50000", "8000", "-12", "1200", "5000", "Die Laufzeit muss zwischen 1 und 1200 Monaten liegen.", "?"},
+      {"50000", "8000", "0", "1200", "5000", "Finaro kann die Analyse nicht durchführen,", "13000.00"},
+      {"1000", "0", "0", "100", "500", "Finaro kann die Analyse nicht durchführen,", "500.00"},
+      {"1000", "0", "0", "100", "900", "Bei einer Laufzeit von 0 Monaten erreichen Sonderzahlung am Ende", "?"},
+      {"0", "0", "0", "0", "0", "Die Leasingsumme muss größer als 0 sein.", "?"},
+      {"50000", "8000", "-12", "1200", "5000", "Die Laufzeit muss zwischen 0 und 1200 Monaten liegen.", "?"},
       {"50000", "45000", "36", "3000", "0", "Der Effektivzins liegt über 10000 % p.a.;", "153000.00"},
   };
   for (const auto& k : cases) {

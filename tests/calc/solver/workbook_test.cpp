@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -272,6 +273,81 @@ TEST(WorkbookHostile, SmallFilesCannotMakeTheReaderHoldMuch) {
   for (const auto& c : cases)
     EXPECT_EQ(RowsOf(ReadNamedRange((kDir / "hostile" / c.file).string(), "finaro")), c.expected) << c.file;
   EXPECT_LT(peak_kb() - before, 150L * 1024) << "rise of the peak resident memory in KB";
+}
+
+// How far the peak resident memory of the process rises from now on, in KB.
+// The peak only grows; each test runs in a process of its own under CTest.
+class PeakRise {
+ public:
+  PeakRise() : before_(Peak()) {}
+  long Kb() const { return Peak() - before_; }
+
+ private:
+  static long Peak() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+  }
+  long before_;
+};
+
+// Small workbooks whose hostile part lies beside the range or in its name:
+// each gives the table of the same workbook without it, or a clear refusal,
+// and none makes the reader hold much
+// (tests/fixtures/workbooks/make_hostile_workbooks.py).
+struct HostileCase {
+  std::string file;
+  Rows expected;
+  friend void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.file; }
+};
+
+class HostileTest : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileTest, ReadOrRefusedWithLittleMemory) {
+  const PeakRise rise;
+  EXPECT_EQ(RowsOf(ReadNamedRange((kDir / "hostile" / GetParam().file).string(), "finaro")), GetParam().expected);
+  EXPECT_LT(rise.Kb(), 150L * 1024) << "rise of the peak resident memory in KB";
+}
+
+const Rows kHostileTable{
+    {"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK"}, {"0", "1000", "0"}, {"1", "0", "0"}, {"Ende", "0", "1100"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Workbook, HostileTest,
+    ::testing::Values(
+        // ten million elements, one inside the other
+        HostileCase{"deep-nesting.xlsx",
+                    {{"error: Die Arbeitsmappe ist beschädigt: XML-Teil tiefer als 500 Ebenen verschachtelt."}}},
+        // a start tag of 200 MB
+        HostileCase{"huge-attribute.xlsx",
+                    {{"error: Die Arbeitsmappe ist beschädigt: XML-Teil mit einem Element oder Eintrag von mehr als "
+                      "17 MB."}}},
+        // 200 MB of text in a cell beside the range
+        HostileCase{"huge-value-outside.xlsx", kHostileTable},
+        HostileCase{"huge-name.xlsx",
+                    {{"error: Die Definition des Bereichsnamens \"finaro\" enthält mehr als 16 MB Text."}}}),
+    [](const ::testing::TestParamInfo<HostileCase>& param_info) {
+      std::string name;
+      for (char c : param_info.param.file) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+// One row of ten texts repeated a million times over the whole range: each
+// text is kept once, not once a cell.
+TEST(WorkbookHostile, RepeatedRowKeepsItsTextsOnce) {
+  const PeakRise rise;
+  const Result result = ReadNamedRange((kDir / "hostile" / "repeated-rows.ods").string(), "finaro");
+  ASSERT_TRUE(std::holds_alternative<CellTable>(result)) << ErrorOf(result);
+  const CellRows& rows = std::get<CellTable>(result).rows;
+  ASSERT_EQ(rows.size(), 1'000'000u);
+  ASSERT_EQ(rows.width(), 10u);
+  EXPECT_EQ(rows[0][0], "Laufende Nummer");
+  EXPECT_EQ(rows[0][9], "Spalte");
+  EXPECT_EQ(rows[1][1], "1000");
+  EXPECT_EQ(rows[2][2], "1100");
+  for (const std::size_t row : {3u, 500'000u, 999'999u})
+    for (std::size_t column = 0; column < 10; ++column) EXPECT_EQ(rows[row][column], "Wiederholt") << row;
+  EXPECT_LT(rise.Kb(), 150L * 1024) << "rise of the peak resident memory in KB";
 }
 
 // Parts are inflated and parsed piece by piece: sizes that lie, deflate data
@@ -614,6 +690,40 @@ TEST(WorkbookBiff8, RangeTooLargeIsRefused) {
   const std::size_t last_eof = stream.rfind(Rec(0x000A, ""), stream.size() - 5);
   stream.insert(last_eof, corner);
   EXPECT_EQ(ErrorOf(ReadBiff(stream, "gross")), "Der Bereich \"gross\" ist zu groß: mehr als 10000000 Zellen.");
+}
+
+// Ten million shared strings the range never refers to cost nothing: only
+// the strings of the range's cells are decoded, even the very last one.
+TEST(WorkbookBiff8, OnlyTheRangesSharedStringsAreKept) {
+  constexpr std::uint32_t kUnused = 10'000'000;
+  std::string table = Le32(kUnused + 1) + Le32(kUnused + 1);
+  std::string sst;
+  const auto flush = [&](const std::string& payload, bool first) { sst += Rec(first ? 0x00FC : 0x003C, payload); };
+  bool first = true;
+  for (std::uint32_t i = 0; i <= kUnused; ++i) {
+    const std::string text = i == kUnused ? std::string("Letzte") : std::string(1, static_cast<char>('a' + i % 26));
+    const std::string item = Le16(static_cast<unsigned>(text.size())) + '\0' + text;
+    if (table.size() + item.size() > 8224) {
+      flush(table, first);
+      first = false;
+      table.clear();
+    }
+    table += item;
+  }
+  flush(table, first);
+  // After the workbook's own table of five strings: indices 5 and on.
+  std::string stream = BiffWorkbook(sst);
+  const std::size_t last_eof = stream.rfind(Rec(0x000A, ""), stream.size() - 5);
+  stream.insert(last_eof, Rec(0x00FD, Cell(3, 0) + Le32(5 + kUnused)));
+  ASSERT_GT(stream.size(), 40'000'000u);
+
+  const PeakRise rise;
+  const Rows expected{{"Laufende Nummer", "Zahlung HIN", "Zahlung ZURÜCK", "Wert"},
+                      {"5", "12.34", "0.5", "0.1"},
+                      {"Ergebnis", "WAHR", "#DIV/0!", "1100.5"},
+                      {"Letzte", "#N/A", "Äpfel", "x😀"}};
+  EXPECT_EQ(RowsOf(ReadBiff(stream, "finaro")), expected);
+  EXPECT_LT(rise.Kb(), 100L * 1024) << "rise of the peak resident memory in KB";
 }
 
 TEST(WorkbookBiff8, RefusedStreams) {
