@@ -32,7 +32,6 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +39,7 @@
 #include "common/product.h"
 #include "desktop/desktop_launch.h"
 #include "desktop/desktop_programs.h"
+#include "desktop/help_browser.h"
 #include "desktop/painter_canvas.h"
 
 namespace fa3 {
@@ -464,11 +464,9 @@ void FormView::Build() {
         w = bar;
         break;
       }
-      case ControlKind::Browser: {
-        auto* web = new QWebEngineView(this);
-        w = web;
+      case ControlKind::Browser:
+        w = new HelpBrowser(this);
         break;
-      }
       case ControlKind::Label: {
         auto* l = new QLabel(Q(c.label), this);
         l->setWordWrap(true);
@@ -802,10 +800,39 @@ void FormView::SetPainter(int id, std::function<void(Canvas&)> painter) {
 }
 
 void FormView::ShowPage(int id, const std::string& location) {
-  if (auto* web = qobject_cast<QWebEngineView*>(Control(id))) {
-    web->setProperty("fa3Text", Q(location));
-    web->load(ResolvePage(location));
+  QWidget* pane = Control(id);
+  if (!pane) return;
+  const QUrl page = ResolvePage(location);
+  const bool script = PageRunsScript(page);
+  auto* help = qobject_cast<HelpBrowser*>(pane);
+  if (help && !script) {
+    help->ShowPage(page);
+  } else if (script) {
+    // Only a page with a script brings up the web engine, in the pane's place.
+    pane = ReplaceControl(pane, MakeScriptPane(this, page));
+  } else {
+    auto* light = new HelpBrowser(this);
+    light->ShowPage(page);
+    pane = ReplaceControl(pane, light);
   }
+  pane->setProperty("fa3Text", Q(location));
+}
+
+QWidget* FormView::ReplaceControl(QWidget* old, QWidget* replacement) {
+  replacement->setObjectName(old->objectName());
+  replacement->setProperty("fa3ControlId", old->property("fa3ControlId"));
+  replacement->setGeometry(old->geometry());
+  replacement->setEnabled(old->isEnabled());
+  replacement->stackUnder(old);
+  QWidget::setTabOrder(old, replacement);
+  replacement->setVisible(!old->isHidden());
+  for (Placed& p : placed_)
+    if (p.widget == old) p.widget = replacement;
+  for (auto& [id, w] : byId_)
+    if (w == old) w = replacement;
+  old->hide();
+  old->deleteLater();
+  return replacement;
 }
 
 void FormView::RepaintNow(int id) {
