@@ -9,6 +9,7 @@
 # Usage: bench/desktop_start.sh [PATH/TO/fa3 [ROUNDS]]   (default build/desktop/fa3, 7)
 # Needs xvfb-run and xdotool.
 set -euo pipefail
+shopt -s inherit_errexit  # a start that shows no window fails the run, not one figure
 here=$(cd "$(dirname "$0")" && pwd)
 fa3=$(realpath "${1:-$here/../build/desktop/fa3}")
 rounds=${2:-7}

@@ -10,7 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "desktop/desktop_launch.h"
@@ -119,22 +119,24 @@ void HelpBrowser::ShowPage(const QUrl& page) {
 void HelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
   document()->setDefaultStyleSheet(LinkedStyleSheet(source().resolved(name)));
   QTextBrowser::doSetSource(name, type);
-  // A heading keeps its size step on top of the size the stylesheet gives it:
-  // the stylesheet's size is meant as it stands.
-  std::vector<std::pair<int, int>> stepped;
+  // The text document sizes a heading by steps of a fifth over the body text
+  // and leaves the stylesheet's size for it aside; one step less comes
+  // closest to the sheet (a first heading a good third larger than the text).
+  std::vector<std::tuple<int, int, int>> stepped;
   for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextCharFormat f = it.fragment().charFormat();
-      if (f.hasProperty(QTextFormat::FontPointSize) && f.hasProperty(QTextFormat::FontSizeAdjustment))
-        stepped.emplace_back(it.fragment().position(), it.fragment().length());
+      const int step = f.intProperty(QTextFormat::FontSizeAdjustment);
+      if (b.blockFormat().headingLevel() > 0 && step > 0)
+        stepped.emplace_back(it.fragment().position(), it.fragment().length(), step - 1);
     }
-  QTextCharFormat unstepped;
-  unstepped.setProperty(QTextFormat::FontSizeAdjustment, 0);
   QTextCursor cursor(document());
-  for (const auto& [start, length] : stepped) {
+  for (const auto& [start, length, step] : stepped) {
+    QTextCharFormat smaller;
+    smaller.setProperty(QTextFormat::FontSizeAdjustment, step);
     cursor.setPosition(start);
     cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-    cursor.mergeCharFormat(unstepped);
+    cursor.mergeCharFormat(smaller);
   }
   document()->setModified(false);
 }
