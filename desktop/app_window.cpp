@@ -44,7 +44,7 @@ CFa3App::CFa3App(std::unique_ptr<SettingsStore> store) : store_(std::move(store)
 CFa3App::~CFa3App() = default;
 
 void CFa3App::CheckComponents() {
-  // The help panes need the web engine's helper process; the grid is part of Qt.
+  // The converter page needs the web engine's helper process; the grid is part of Qt.
   const QString name = QStringLiteral("QtWebEngineProcess");
   QString path = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
   if (path.isEmpty()) path = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QLatin1Char('/') + name;

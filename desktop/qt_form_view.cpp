@@ -35,8 +35,6 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +43,7 @@
 #include "desktop/chart_view.h"
 #include "desktop/desktop_launch.h"
 #include "desktop/desktop_programs.h"
+#include "desktop/help_browser.h"
 #include "desktop/painter_canvas.h"
 #include "desktop/table_export_qt.h"
 #include "forms/accessible_name.h"
@@ -154,21 +153,6 @@ class FlatButton : public QPushButton {
     option.backgroundColor = palette().color(QPalette::Button);
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
   }
-};
-
-// A pane asks its form whether a clicked link stays in the pane.
-class PanePage : public QWebEnginePage {
- public:
-  PanePage(QObject* parent, Form& form) : QWebEnginePage(parent), form_(form) {}
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool mainFrame) override {
-    if (type != NavigationTypeLinkClicked) return QWebEnginePage::acceptNavigationRequest(url, type, mainFrame);
-    return FollowLinkInPane(form_, S(url.toString(QUrl::FullyEncoded)));
-  }
-
- private:
-  Form& form_;
 };
 
 // A caption breaks into lines where the control's width ends.
@@ -516,9 +500,11 @@ void FormView::Build() {
         break;
       }
       case ControlKind::Browser: {
-        auto* web = new QWebEngineView(this);
-        web->setPage(new PanePage(web, *this));
-        w = web;
+        auto* browser = new HelpBrowser(this);
+        // A link that leaves the program's pages goes where the form's rule says.
+        browser->SetExternalOpener(
+            [this](const QUrl& link) { FollowLinkInPane(*this, S(link.toString(QUrl::FullyEncoded))); });
+        w = browser;
         break;
       }
       case ControlKind::Chart:
@@ -879,10 +865,39 @@ void FormView::SetPainter(int id, std::function<void(Canvas&)> painter) {
 }
 
 void FormView::ShowPage(int id, const std::string& location) {
-  if (auto* web = qobject_cast<QWebEngineView*>(Control(id))) {
-    web->setProperty("fa3Text", Q(location));
-    web->load(ResolvePage(location));
+  QWidget* pane = Control(id);
+  if (!pane) return;
+  const QUrl page = ResolvePage(location);
+  const bool script = PageRunsScript(page);
+  auto* help = qobject_cast<HelpBrowser*>(pane);
+  if (help && !script) {
+    help->ShowPage(page);
+  } else if (script) {
+    // Only a page with a script brings up the web engine, in the pane's place.
+    pane = ReplaceControl(pane, MakeScriptPane(this, page));
+  } else {
+    auto* light = new HelpBrowser(this);
+    light->ShowPage(page);
+    pane = ReplaceControl(pane, light);
   }
+  pane->setProperty("fa3Text", Q(location));
+}
+
+QWidget* FormView::ReplaceControl(QWidget* old, QWidget* replacement) {
+  replacement->setObjectName(old->objectName());
+  replacement->setProperty("fa3ControlId", old->property("fa3ControlId"));
+  replacement->setGeometry(old->geometry());
+  replacement->setEnabled(old->isEnabled());
+  replacement->stackUnder(old);
+  QWidget::setTabOrder(old, replacement);
+  replacement->setVisible(!old->isHidden());
+  for (Placed& p : placed_)
+    if (p.widget == old) p.widget = replacement;
+  for (auto& [id, w] : byId_)
+    if (w == old) w = replacement;
+  old->hide();
+  old->deleteLater();
+  return replacement;
 }
 
 void FormView::RepaintNow(int id) {

@@ -23,6 +23,7 @@ set(missing "")
 foreach(path
     ./usr/bin/fa3
     ./usr/bin/fa3calc
+    ./usr/lib/fa3/fa3scriptpane.so
     ./usr/share/applications/fa3.desktop
     ./usr/share/mime/packages/fa3.xml
     ./usr/share/icons/hicolor/scalable/apps/fa3.svg
@@ -52,7 +53,7 @@ foreach(p ${paths})
   if(p MATCHES "mime\\.cache|/mime/(application|types|globs|magic|aliases|subclasses)|mimeinfo\\.cache|icon-theme\\.cache")
     message(FATAL_ERROR "${name} ships a generated cache: ${p}")
   endif()
-  if(NOT p MATCHES "^\\./(usr/?|usr/bin/?.*|usr/share/?|usr/share/(fa3|applications|mime|mime/packages|icons|icons/hicolor|icons/hicolor/scalable|icons/hicolor/scalable/apps|doc)(/.*)?)?$")
+  if(NOT p MATCHES "^\\./(usr/?|usr/bin/?.*|usr/lib/?|usr/lib/fa3/?.*|usr/share/?|usr/share/(fa3|applications|mime|mime/packages|icons|icons/hicolor|icons/hicolor/scalable|icons/hicolor/scalable/apps|doc)(/.*)?)?$")
     message(FATAL_ERROR "${name} ships a file outside the program's own folders: ${p}")
   endif()
 endforeach()

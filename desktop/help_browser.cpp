@@ -1,0 +1,173 @@
+// The help panes: static pages need no browser engine, a light text browser shows them.
+#include "desktop/help_browser.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLibrary>
+#include <QOpenGLContext>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <tuple>
+#include <vector>
+
+#include "desktop/desktop_launch.h"
+
+QT_BEGIN_NAMESPACE
+// Qt's own, the same the web engine sets for itself when it starts with the program.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+QT_END_NAMESPACE
+
+namespace fa3 {
+namespace {
+
+// The file behind a page the program has on disk or built in; empty for anything else.
+QString LocalFile(const QUrl& page) {
+  if (page.isLocalFile()) return page.toLocalFile();
+  if (page.scheme() == QStringLiteral("qrc")) return QLatin1Char(':') + page.path();
+  return {};
+}
+
+bool IsWebOrMail(const QUrl& link) {
+  const QString scheme = link.scheme();
+  return scheme == QStringLiteral("http") || scheme == QStringLiteral("https") || scheme == QStringLiteral("mailto");
+}
+
+QByteArray ReadLocal(const QUrl& page, qint64 limit) {
+  const QString path = LocalFile(page);
+  if (path.isEmpty()) return {};
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.read(limit);
+}
+
+// The stylesheet a page links to: the text document leaves a linked sheet
+// aside, but applies it as the document's own.
+QString LinkedStyleSheet(const QUrl& page) {
+  static const QRegularExpression link(
+      QStringLiteral(R"re(<link\s[^>]*rel\s*=\s*"stylesheet"[^>]*href\s*=\s*"([^"]+)")re"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = link.match(QString::fromUtf8(ReadLocal(page, 64 * 1024)));
+  if (!m.hasMatch()) return {};
+  return QString::fromUtf8(ReadLocal(page.resolved(QUrl(m.captured(1))), 1 << 20));
+}
+
+// The engine hands its pictures to the window through the application's shared
+// OpenGL context; without one it crashes. A program linked with the engine gets
+// that context made before it starts; here it is made once, before the
+// engine's library loads, and only then.
+void ProvideSharedOpenGLContext() {
+  if (qt_gl_global_share_context()) return;
+  auto* context = new QOpenGLContext(qApp);
+  context->create();
+  qt_gl_set_global_share_context(context);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+using MakePane = QWidget* (*)(QWidget*, const QUrl&);
+
+// The web engine's module: beside the program (build tree, relocated install), else where it was installed.
+MakePane LoadScriptPaneModule(QString* error) {
+  static MakePane make = nullptr;
+  static QString failure;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    const QString programDir = QCoreApplication::applicationDirPath();
+    QStringList folders{programDir};
+#ifdef FA3_MODULE_SUBDIR
+    folders << programDir + QStringLiteral("/../" FA3_MODULE_SUBDIR);
+#endif
+#ifdef FA3_MODULE_DIR
+    folders << QStringLiteral(FA3_MODULE_DIR);
+#endif
+#ifdef FA3_BUILD_MODULE_DIR
+    folders << QStringLiteral(FA3_BUILD_MODULE_DIR);
+#endif
+    const QString name = QStringLiteral("/fa3scriptpane.so");
+    for (const QString& folder : folders) {
+      if (!QFile::exists(folder + name)) continue;
+      QLibrary module(folder + name);
+      make = reinterpret_cast<MakePane>(module.resolve("fa3MakeScriptPane"));
+      if (make) break;
+      failure = module.errorString();
+    }
+    if (!make && failure.isEmpty()) failure = QStringLiteral("Das Modul %1 wurde nicht gefunden.").arg(name.mid(1));
+  }
+  if (error) *error = failure;
+  return make;
+}
+
+}  // namespace
+
+HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
+  setOpenLinks(false);
+  setFrameShape(QFrame::NoFrame);
+  document()->setDocumentMargin(8);
+  openExternal_ = [this](const QUrl& link) { OpenWithDesktop(this, link.toString()); };
+  connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::Follow);
+}
+
+void HelpBrowser::ShowPage(const QUrl& page) {
+  clearHistory();
+  setSource(page);
+}
+
+void HelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
+  document()->setDefaultStyleSheet(LinkedStyleSheet(source().resolved(name)));
+  QTextBrowser::doSetSource(name, type);
+  // The text document sizes a heading by steps of a fifth over the body text
+  // and leaves the stylesheet's size for it aside; one step less comes
+  // closest to the sheet (a first heading a good third larger than the text).
+  std::vector<std::tuple<int, int, int>> stepped;
+  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      const int step = f.intProperty(QTextFormat::FontSizeAdjustment);
+      if (b.blockFormat().headingLevel() > 0 && step > 0)
+        stepped.emplace_back(it.fragment().position(), it.fragment().length(), step - 1);
+    }
+  QTextCursor cursor(document());
+  for (const auto& [start, length, step] : stepped) {
+    QTextCharFormat smaller;
+    smaller.setProperty(QTextFormat::FontSizeAdjustment, step);
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(smaller);
+  }
+  document()->setModified(false);
+}
+
+void HelpBrowser::Follow(const QUrl& link) {
+  const QUrl target = source().resolved(link);
+  if (IsWebOrMail(target)) {
+    if (openExternal_) openExternal_(target);
+    return;
+  }
+  if (LocalFile(target).isEmpty()) return;  // no scripts, no other schemes
+  if (target.adjusted(QUrl::RemoveFragment) == source().adjusted(QUrl::RemoveFragment)) {
+    scrollToAnchor(target.fragment());
+    return;
+  }
+  setSource(target);
+}
+
+bool PageRunsScript(const QUrl& page) {
+  // The program's pages are a few kilobytes; a script tag sits well inside the first megabyte.
+  return ReadLocal(page, 1 << 20).toLower().contains("<script");
+}
+
+QWidget* MakeScriptPane(QWidget* parent, const QUrl& page) {
+  ProvideSharedOpenGLContext();
+  QString error;
+  if (const MakePane make = LoadScriptPaneModule(&error)) return make(parent, page);
+  auto* missing = new HelpBrowser(parent);
+  missing->setPlainText(
+      QStringLiteral("Diese Seite braucht die Web-Engine von Qt, die nicht geladen werden konnte:\n%1").arg(error));
+  return missing;
+}
+
+}  // namespace fa3
