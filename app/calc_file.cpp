@@ -138,16 +138,10 @@ std::optional<std::string> LoadDocumentFile(const std::string& path, CalcDocumen
   try {
     std::string reason;
     const auto bytes = ReadRegularFile(path, kMaxCalcFileBytes, &reason);
-    if (!bytes)
-      return named +
-             " kann nicht geöffnet werden:
-             " + reason;
-             if (auto err = DecodeDocument(*bytes, doc, form)) return QuotedName(path) +
-             ":
-             " + *err;
+    if (!bytes) return named + " kann nicht geöffnet werden:\n" + reason;
+    if (auto err = DecodeDocument(*bytes, doc, form)) return QuotedName(path) + ":\n" + *err;
   } catch (const std::bad_alloc&) {
-    return named + " kann nicht geöffnet werden:
-                   Der Arbeitsspeicher reicht nicht aus.";
+    return named + " kann nicht geöffnet werden:\nDer Arbeitsspeicher reicht nicht aus.";
   }
   return std::nullopt;
 }
