@@ -29,6 +29,7 @@ foreach(path
     ./usr/share/fa3/tips.txt
     ./usr/share/fa3/htmlframes/a.htm
     ./usr/share/fa3/htmlframes/fa3.css
+    ./usr/share/fa3/htmlframes/vergleich.htm
     ./usr/share/fa3/fasystem/fasystem.htm
     ./usr/share/fa3/willkommen/wilko.htm)
   string(FIND "${listing}" " ${path}\n" at)
