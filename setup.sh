@@ -9,9 +9,9 @@ mode="${1:-run}"
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-webengine-dev libqt6svg6-dev qt6-tools-dev-tools
+  qt6-base-dev qt6-webengine-dev libqt6svg6-dev qt6-charts-dev qt6-tools-dev-tools
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libexpat1-dev zlib1g-dev libgsf-1-dev
+  libexpat1-dev zlib1g-dev libgsf-1-dev libxlsxwriter-dev
   fonts-liberation locales xvfb xauth xdotool qt6-translations-l10n
   clang libclang-rt-14-dev python3-olefile python3-openpyxl
 )

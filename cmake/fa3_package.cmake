@@ -24,5 +24,10 @@ set(CPACK_STRIP_FILES ON)
 # Libraries (and the web engine's helper process) from shlibdeps; besides them Qt's German dialogs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+# The licence, in the machine-readable form Debian asks for.
+include(GNUInstallDirs)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/copyright ${CMAKE_BINARY_DIR}/copyright @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/fa3)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};fa3;/")
 include(CPack)

@@ -38,9 +38,11 @@
 #include <cmath>
 
 #include "common/product.h"
+#include "desktop/chart_view.h"
 #include "desktop/desktop_launch.h"
 #include "desktop/desktop_programs.h"
 #include "desktop/painter_canvas.h"
+#include "desktop/table_export_qt.h"
 
 namespace fa3 {
 namespace {
@@ -340,7 +342,13 @@ int RunModalForm(std::unique_ptr<FormLogic> logic, CalcDocument* doc, SettingsSt
   auto* layout = new QVBoxLayout(&dialog);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view);
-  dialog.resize(view->BaseSize());
+  // A window with a grid has a menu to take it away.
+  for (const ControlSpec& c : view->Table().controls)
+    if (auto* grid = qobject_cast<QTableWidget*>(view->Control(c.id))) {
+      AddTableMenu(layout, grid, view->Table().title);
+      break;
+    }
+  dialog.resize(view->BaseSize() + QSize(0, layout->menuBar() ? layout->menuBar()->sizeHint().height() : 0));
   bool ended = false;
   QObject::connect(&dialog, &QDialog::finished, &dialog, [&ended] { ended = true; });
   view->Open();
@@ -453,6 +461,7 @@ void FormView::Build() {
         grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         grid->horizontalHeader()->setSectionsClickable(false);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        EnableTableExport(grid, table.title);
         w = grid;
         break;
       }
@@ -469,6 +478,9 @@ void FormView::Build() {
         w = web;
         break;
       }
+      case ControlKind::Chart:
+        w = MakeChartWidget(this);
+        break;
       case ControlKind::Label: {
         auto* l = new QLabel(Q(c.label), this);
         l->setWordWrap(true);
@@ -780,6 +792,8 @@ void FormView::SetProgress(int id, int position) {
     bar->repaint();
   }
 }
+
+void FormView::SetChart(int id, Chart chart) { ShowChart(Control(id), chart); }
 
 void FormView::SetPainter(int id, std::function<void(Canvas&)> painter) {
   QWidget* old = Control(id);

@@ -80,6 +80,7 @@ class FormView : public QWidget, public Form {
   void SetColumnWidth(int id, int column, int twips) override;
   void SetProgressRange(int id, int low, int high) override;
   void SetProgress(int id, int position) override;
+  void SetChart(int id, Chart chart) override;
   void SetPainter(int id, std::function<void(Canvas&)> painter) override;
   void ShowPage(int id, const std::string& location) override;
   void RepaintNow(int id) override;

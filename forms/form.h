@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/canvas.h"
+#include "forms/chart.h"
 #include "forms/form_table.h"
 
 namespace fa3 {
@@ -72,6 +73,9 @@ class Form {
 
   virtual void SetProgressRange(int id, int low, int high) = 0;
   virtual void SetProgress(int id, int position) = 0;
+
+  // A chart control shows the chart (it replaces the one shown before).
+  virtual void SetChart(int id, Chart chart) = 0;
 
   // A control that paints itself (a chart) through the painter.
   virtual void SetPainter(int id, std::function<void(Canvas&)> painter) = 0;

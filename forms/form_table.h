@@ -16,6 +16,7 @@ enum class ControlKind {
   Progress,
   Browser,  // help or web pane
   Label,    // caption text for another control
+  Chart,    // a chart drawn from a Chart description (forms/chart.h)
 };
 
 enum ControlFlag : unsigned {

@@ -39,6 +39,12 @@ const ControlState& MemoryForm::State(int id) const {
   return it == controls_.end() ? kNone : it->second;
 }
 
+std::optional<ExportTable> MemoryForm::GridTable() const {
+  for (const auto& c : Table().controls)
+    if (c.kind == ControlKind::Grid) return ExportTable{Table().title, State(c.id).cells};
+  return std::nullopt;
+}
+
 std::vector<DrawOp> MemoryForm::PaintedOps(int id) const {
   const auto& painter = State(id).painter;
   if (!painter) return {};
@@ -144,6 +150,7 @@ void MemoryForm::SetProgress(int id, int position) {
   s.progress = position;
   s.text = std::to_string(position);
 }
+void MemoryForm::SetChart(int id, Chart chart) { Mutable(id).chart = std::move(chart); }
 void MemoryForm::SetPainter(int id, std::function<void(Canvas&)> painter) { Mutable(id).painter = std::move(painter); }
 void MemoryForm::ShowPage(int id, const std::string& location) { Mutable(id).text = location; }
 

@@ -10,6 +10,7 @@
 #include "forms/document.h"
 #include "forms/form.h"
 #include "forms/settings_store.h"
+#include "forms/table_export.h"
 
 namespace fa3 {
 
@@ -70,6 +71,7 @@ struct ControlState {
   std::map<int, int> columnWidths;
   int progressLow = 0, progressHigh = 100, progress = 0;
   std::function<void(Canvas&)> painter;
+  Chart chart;
 };
 
 class MemoryForm : public Form {
@@ -79,6 +81,8 @@ class MemoryForm : public Form {
   FormLogic& Logic() { return *logic_; }
   bool IsOpen() const { return open_; }
   const ControlState& State(int id) const;
+  // The window's first grid as a table to take away (nullopt without a grid).
+  std::optional<ExportTable> GridTable() const;
   // What a painted control draws.
   std::vector<DrawOp> PaintedOps(int id) const;
 
@@ -109,6 +113,7 @@ class MemoryForm : public Form {
   void SetColumnWidth(int id, int column, int twips) override;
   void SetProgressRange(int id, int low, int high) override;
   void SetProgress(int id, int position) override;
+  void SetChart(int id, Chart chart) override;
   void SetPainter(int id, std::function<void(Canvas&)> painter) override;
   void ShowPage(int id, const std::string& location) override;
   void RepaintNow(int) override {}

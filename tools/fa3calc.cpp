@@ -19,6 +19,7 @@
 #include "desktop/settings_qt.h"
 #include "forms/memory_form.h"
 #include "forms/settings_store.h"
+#include "forms/table_export.h"
 #include "tools/headless_output.h"
 #include "tools/pdf_printer.h"
 
@@ -31,7 +32,7 @@ constexpr const char* kUsage =
     "fa3calc run FORM [OPTION ...] [STEP ...]\n"
     "  steps:   ID=TEXT   ID#N   press:ID\n"
     "  options: --settings FILE  --open FILE  --save FILE  --answer yes|no  --choose PATH\n"
-    "           --page WxH  --pdf FILE  --json\n";
+    "           --page WxH  --pdf FILE  --json  --export FILE.xlsx|FILE.csv\n";
 
 // Bad usage: exit status 2 with the message.
 struct UsageError : std::runtime_error {
@@ -40,7 +41,7 @@ struct UsageError : std::runtime_error {
 
 struct Options {
   std::string form;
-  std::optional<std::string> settingsFile, openFile, saveFile, chooseFile, pdfFile;
+  std::optional<std::string> settingsFile, openFile, saveFile, chooseFile, pdfFile, exportFile;
   std::optional<std::pair<int, int>> page;
   Answer answer = Answer::Yes;
   bool json = false;
@@ -74,7 +75,11 @@ Options Parse(int argc, char** argv) {
       o.chooseFile = value();
     else if (a == "--pdf")
       o.pdfFile = value();
-    else if (a == "--json")
+    else if (a == "--export") {
+      o.exportFile = value();
+      if (!ExportFormatOf(*o.exportFile))
+        throw UsageError("--export erwartet eine Datei .xlsx oder .csv: " + *o.exportFile);
+    } else if (a == "--json")
       o.json = true;
     else if (a == "--answer") {
       const std::string v = value();
@@ -176,6 +181,18 @@ int Run(const Options& o) {
       status = 1;
     } else {
       doc->SetModified(false);
+    }
+  }
+  // The grid of the window on top, taken away.
+  if (o.exportFile) {
+    MemoryForm* top = session.Top();
+    const std::optional<ExportTable> table = top ? top->GridTable() : std::nullopt;
+    if (!table) {
+      std::cerr << "Das Fenster " << (top ? "\"" + top->Table().title + "\" " : std::string()) << "hat keine Tabelle.\n";
+      status = 1;
+    } else if (auto err = ExportTableFile(*table, *o.exportFile)) {
+      std::cerr << *err << "\n";
+      status = 1;
     }
   }
   if (pdfError) {

@@ -1,5 +1,7 @@
 #include "tools/headless_output.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "common/cp1252.h"
@@ -106,6 +108,26 @@ std::string OpText(const DrawOp& op) {
          " " + std::to_string(op.font.height) + (op.font.italic ? " italic " : " ") + ColorName(op.color);
 }
 
+// The shortest text that reads back as the same double ("184426.27").
+std::string Number(double v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::string("null");
+}
+
+const char* ChartKindName(ChartKind k) {
+  switch (k) {
+    case ChartKind::Line:
+      return "line";
+    case ChartKind::StackedBars:
+      return "stacked bars";
+    case ChartKind::Bars:
+      return "bars";
+  }
+  return "line";
+}
+
 template <typename Items, typename Fn>
 void JsonArray(std::ostream& out, const Items& items, Fn each) {
   out << "[";
@@ -141,6 +163,16 @@ void WriteRunText(std::ostream& out, HeadlessSession& session, const WrittenSett
         out << "\n";
       }
       for (const auto& op : w->PaintedOps(c.id)) out << "      " << OpText(op) << "\n";
+      if (c.kind == ControlKind::Chart) {
+        const Chart& chart = s.chart;
+        out << "      chart \"" << chart.title << "\" (" << ChartKindName(chart.kind) << ", x: " << chart.xTitle
+            << ", y: " << chart.yTitle << ")\n";
+        for (const auto& series : chart.series) {
+          out << "        " << series.name << ":";
+          for (const auto& [x, y] : series.points) out << " " << Number(x) << "=" << Number(y);
+          out << "\n";
+        }
+      }
     }
   }
   if (!session.messages.empty()) out << "messages:\n";
@@ -208,6 +240,24 @@ void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSett
       if (!w->State(c.id).painter) continue;
       out << (first ? "" : ",") << "\"" << c.id << "\":";
       JsonArray(out, w->PaintedOps(c.id), [&](const DrawOp& op) { out << OpJson(op); });
+      first = false;
+    }
+    out << "},\"charts\":{";
+    first = true;
+    for (const auto& c : table.controls) {
+      if (c.kind != ControlKind::Chart) continue;
+      const Chart& chart = w->State(c.id).chart;
+      out << (first ? "" : ",") << "\"" << c.id << "\":{\"title\":" << Json(chart.title) << ",\"kind\":\""
+          << ChartKindName(chart.kind) << "\",\"x\":" << Json(chart.xTitle) << ",\"y\":" << Json(chart.yTitle)
+          << ",\"series\":";
+      JsonArray(out, chart.series, [&](const ChartSeries& series) {
+        out << "{\"name\":" << Json(series.name) << ",\"points\":";
+        JsonArray(out, series.points, [&](const std::pair<double, double>& p) {
+          out << "[" << Number(p.first) << "," << Number(p.second) << "]";
+        });
+        out << "}";
+      });
+      out << "}";
       first = false;
     }
     out << "}}";

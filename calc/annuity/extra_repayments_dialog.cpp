@@ -17,7 +17,7 @@ using namespace special_repayment_ids;
 using K = ControlKind;
 
 FormSpec MakeSpec() {
-  FormSpec s{"special_repayments", "Sondertilgungen berücksichtigen", 0, 512, 257, {}};
+  FormSpec s{"special_repayments", "Sondertilgungen berücksichtigen", 0, 512, 377, {}};
   s.controls = {
       {kIntro,
        K::Label,
@@ -61,6 +61,7 @@ FormSpec MakeSpec() {
   s.controls.push_back({kPrint, K::Button, "Drucken", {440, 30, 60, 14}, 0, {}});
   s.controls.push_back({kExport, K::Button, "Daten zu Excel", {440, 50, 60, 14}, 0, {}});
   s.controls.push_back({kEnd, K::Button, "Ende", {440, 70, 60, 14}, kClosesDialog, {}});
+  s.controls.push_back({kResidualChart, K::Chart, "", {20, 252, 480, 120}, 0, {}});
   return s;
 }
 
@@ -116,6 +117,11 @@ void CSpecialRepaymentDlg::Calculate(Form& form) {
     csv_ += "\n";
   }
   const double residual = months.empty() ? loan.volume : months.back().residual;
+  Chart chart{ChartKind::Line, "Restschuld mit und ohne Sondertilgungen", "Monat", "Restschuld", {}};
+  chart.series.push_back(ResidualSeries("ohne Sondertilgungen", loan.volume,
+                                        Run(loan, {}, InterestRule::MonthlyFactor, SpecialRule::AfterPayment)));
+  chart.series.push_back(ResidualSeries("mit Sondertilgungen", loan.volume, months));
+  form.SetChart(kResidualChart, std::move(chart));
   form.SetText(kResult, TermTooLong(loan.term) ? kTermTooLongText : ResidualText(residual));
 }
 

@@ -16,6 +16,7 @@ inline constexpr int kResidualWithout = stored_loan_ids::kStoredResidual;
 inline constexpr int kPrint = 1022;
 inline constexpr int kExport = 1024;
 inline constexpr int kResult = 1050;
+inline constexpr int kResidualChart = 1100;
 inline constexpr int kIntro = -1;
 // "Nach 1. Jahr" to "Nach 25. Jahr".
 inline constexpr std::array<int, 25> kYears = {1051, 1052, 1053, 1054, 1055, 1056, 1057, 1058, 1059,

@@ -174,4 +174,36 @@ void PrintSchedule(Form& form, SchedulePrintout printout) {
   form.Print(MakeSchedulePrintJob(std::move(printout)), PrintMode::Dialog);
 }
 
+namespace {
+double InCents(double value) { return std::round(value * 100.0) / 100.0; }
+}  // namespace
+
+ChartSeries ResidualSeries(const std::string& name, double volume, const std::vector<LoanMonth>& months) {
+  ChartSeries series{name, {}};
+  series.points.reserve(months.size() + 1);
+  if (std::isfinite(volume)) series.points.emplace_back(0.0, InCents(volume));
+  for (const LoanMonth& m : months)
+    if (std::isfinite(m.residual)) series.points.emplace_back(static_cast<double>(m.month), InCents(m.residual));
+  return series;
+}
+
+Chart YearlyPaymentsChart(const std::vector<LoanMonth>& months) {
+  Chart chart{ChartKind::StackedBars, "Zinsen und Tilgung je Jahr", "Jahr", "Betrag", {}};
+  ChartSeries interest{"Zinsen", {}}, repayment{"Tilgung", {}};
+  for (size_t first = 0; first < months.size(); first += 12) {
+    double z = 0.0, t = 0.0;
+    const size_t last = std::min(first + 12, months.size());
+    for (size_t k = first; k < last; ++k) {
+      z += months[k].interest;
+      t += months[k].repayment;
+    }
+    if (!std::isfinite(z) || !std::isfinite(t)) break;
+    const double year = static_cast<double>(first / 12 + 1);
+    interest.points.emplace_back(year, InCents(z));
+    repayment.points.emplace_back(year, InCents(t));
+  }
+  chart.series = {std::move(interest), std::move(repayment)};
+  return chart;
+}
+
 }  // namespace fa3

@@ -8,6 +8,7 @@
 
 #include "calc/annuity/stored_loan_ids.h"
 #include "common/number_text.h"
+#include "forms/chart.h"
 #include "forms/form.h"
 #include "forms/settings_store.h"
 
@@ -67,6 +68,13 @@ struct ScheduleRun {
   SpecialRule specialRule = SpecialRule::AfterPayment;
 };
 std::vector<LoanMonth> RunSchedule(const ScheduleRun& run);
+
+// The residual debt month by month, from month 0 with the volume, in cents
+// as the grid shows it; figures that cannot be computed are left out.
+ChartSeries ResidualSeries(const std::string& name, double volume, const std::vector<LoanMonth>& months);
+// Interest ("Zinsen") and repayment ("Tilgung") summed per year of the run
+// (the last year may be short), as stacked bars over the year's number.
+Chart YearlyPaymentsChart(const std::vector<LoanMonth>& months);
 
 // Months until the residual turns negative, at the given annuity. Bounded:
 // an annuity not above the first month's interest never ends, a residual

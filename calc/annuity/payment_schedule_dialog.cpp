@@ -16,12 +16,14 @@ constexpr const char* kCutTerm =
     "Die gespeicherte Laufzeit ist länger als 1000 Jahre.\n\nDer Zahlungsverlauf zeigt nur die ersten 1000 Jahre.";
 
 FormSpec MakeSpec() {
-  FormSpec s{"payment_schedule", "Zahlungsverlauf Annuitäten- Hypothekendarlehen", 0, 352, 207, {}};
+  FormSpec s{"payment_schedule", "Zahlungsverlauf Annuitäten- Hypothekendarlehen", 0, 600, 270, {}};
   s.controls = {
       {kGrid, K::Grid, "", {10, 10, 275, 185}, 0, {}},
       {kOk, K::Button, "OK", {290, 10, 50, 14}, kDefaultButton | kClosesDialog, {}},
       {kCancel, K::Button, "Abbrechen", {290, 27, 50, 14}, kClosesDialog, {}},
       {kPrint, K::Button, "Drucken", {290, 55, 50, 15}, 0, {}},
+      {kResidualChart, K::Chart, "", {345, 10, 245, 125}, 0, {}},
+      {kYearsChart, K::Chart, "", {345, 140, 245, 125}, 0, {}},
   };
   return s;
 }
@@ -57,6 +59,11 @@ void CPaymentScheduleDlg::OnOpen(Form& form) {
   }
   const char* headers[5] = {"Monat", "Restschuld", "Tilgung", "Zinsen", "Annuität"};
   for (int c = 0; c < 5; ++c) form.SetCell(kGrid, 0, c, headers[c]);
+
+  Chart residual{ChartKind::Line, "Restschuld", "Monat", "Restschuld", {}};
+  residual.series.push_back(ResidualSeries("Restschuld", loan.volume, months));
+  form.SetChart(kResidualChart, std::move(residual));
+  form.SetChart(kYearsChart, YearlyPaymentsChart(months));
 
   if (months.empty())
     form.Message(kNoMonths);

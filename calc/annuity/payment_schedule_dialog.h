@@ -10,6 +10,8 @@ inline constexpr int kOk = 1;
 inline constexpr int kCancel = 2;
 inline constexpr int kPrint = 1000;
 inline constexpr int kGrid = 1003;
+inline constexpr int kResidualChart = 1100;
+inline constexpr int kYearsChart = 1101;
 }  // namespace payment_schedule_ids
 
 inline constexpr int kScheduleVolumeColumnTwips = 1300;

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "calc/savings/savings_course_dialog.h"
 #include "calc/savings/savings_engine.h"
 #include "common/number_text.h"
 #include "common/product.h"
@@ -41,6 +42,7 @@ FormSpec MakeSpec() {
       {kNotes, K::Edit, "Anmerkungen:", {110, 197, 220, 43}, kMultiLine | kVScroll | kWantReturn, {10, 199, 95, 10}},
       {kCalculate, K::Button, "Berechnung", {290, 5, 70, 20}, kDefaultButton, {}},
       {kPrintReport, K::Button, "Kurzbericht drucken", {290, 30, 70, 20}, 0, {}},
+      {kCourse, K::Button, "Verlauf", {290, 55, 70, 20}, 0, {}},
       {kHelpPane, K::Browser, "", {370, 5, 150, 235}, 0, {}},
   };
   return s;
@@ -84,6 +86,17 @@ class SavingsForm : public CalculatorForm {
     if (id == kConvention || id == kCrediting || id == kInterestUse) Calculate(form);
   }
 
+  // The course of the plan as it is calculated now.
+  void OnOtherCommand(Form& form, int id) override {
+    if (id != kCourse) return;
+    Calculate(form);
+    if (lastVerdict_ != SavingsVerdict::Ok) {
+      form.Message(kNoCourseText);
+      return;
+    }
+    form.RunModal(MakeSavingsCourseDlg(lastInputs_));
+  }
+
  private:
   void Calculate(Form& form) override {
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, kCheckOrder);
@@ -99,6 +112,8 @@ class SavingsForm : public CalculatorForm {
     if (in.crediting == static_cast<int>(Crediting::Yearly)) form.SetEnabled(kConvention, false);
 
     const SavingsResult res = CalculateSavings(in);
+    lastInputs_ = in;
+    lastVerdict_ = res.verdict;
     switch (res.verdict) {
       case SavingsVerdict::NotWholeYears:
         form.SetText(kPlausibility, kNotWholeYearsText);
@@ -140,6 +155,9 @@ class SavingsForm : public CalculatorForm {
                ""};
     return r;
   }
+
+  SavingsInputs lastInputs_;
+  SavingsVerdict lastVerdict_ = SavingsVerdict::NoChoice;
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ inline constexpr int kConvention = 1019;
 inline constexpr int kCrediting = 1020;
 inline constexpr int kInterestUse = 1021;
 inline constexpr int kPrintReport = 1025;
+inline constexpr int kCourse = 1030;
 inline constexpr int kFinalCapital = 1065;
 inline constexpr int kInterestSum = 1066;
 }  // namespace savings_ids
@@ -32,6 +33,8 @@ inline constexpr const char* kNotWholeYearsText =
     "Bei jährlicher Verrechnung des Zinssatzes sollte die\r\n"
     "Anlage auch über ganze Jahre laufen.\r\n"
     "Geben Sie bei der Laufzeit in Monaten ein Vielfaches von 12 ein.\r\n";
+inline constexpr const char* kNoCourseText =
+    "Für diese Eingaben gibt es keinen Verlauf.\n\nBitte beachten Sie die Plausibilität.";
 inline constexpr const char* kSavingsTermTooLongText =
     "Berechnung ungültig\r\n"
     "Die Laufzeit ist zu lang: Finaro rechnet mit höchstens\r\n"

@@ -12,6 +12,7 @@
 #include "forms/calculator_form.h"
 #include "forms/input_check.h"
 #include "forms/layout.h"
+#include "forms/table_export.h"
 
 namespace fa3 {
 namespace {
@@ -23,7 +24,7 @@ constexpr FieldColumn kColumn{.fieldX = 95, .fieldWidth = 80, .labelWidth = 80};
 constexpr ButtonColumn kButtons{420};
 
 FormSpec MakeSpec() {
-  FormSpec s{"stocks", "Rendite von Aktien", 147, 700, 330, {}};
+  FormSpec s{"stocks", "Rendite von Aktien", 147, 700, 430, {}};
   s.controls = {
       kColumn.Input(kPrice, "Kaufpreis", 5),
       kColumn.Input(kTerm, "Laufzeit in Jahren", 20, kDigitsOnly),
@@ -47,6 +48,7 @@ FormSpec MakeSpec() {
       kButtons.Button(kSetDefaults, "Setze Ausgangswerte", 55),
       {kGrid, K::Grid, "", {420, 85, 130, 237}, 0, {}},
       {kHelpPane, K::Browser, "", {560, 5, 135, 317}, 0, {}},
+      {kYieldChart, K::Chart, "", {10, 328, 685, 97}, 0, {}},
   };
   s.controls.insert(s.controls.end(), std::begin(rest), std::end(rest));
   return s;
@@ -105,6 +107,13 @@ int FieldOf(StockTest test) {
   return kPrice;
 }
 
+// The yields of the years that have one, as bars over the holding years.
+void ShowYieldChart(Form& form, const std::vector<std::pair<double, double>>& yields) {
+  Chart chart{ChartKind::Bars, "Rendite nach Haltedauer", "Haltedauer in Jahren", "Rendite in %", {}};
+  chart.series.push_back({"Rendite", yields});
+  form.SetChart(kYieldChart, std::move(chart));
+}
+
 // The year column of the grid: rows 1 .. years.
 void ShowYears(Form& form, int years) {
   form.SetColumnWidth(kGrid, 1, kStockYieldColumnTwips);
@@ -124,7 +133,10 @@ class StockYieldForm : public CalculatorForm {
   const FormSpec& Table() const override { return StockYieldFormSpec(); }
 
   // A term beyond the form's twenty years still lists only those.
-  void Opened(Form& form) override { ShowYears(form, std::clamp(LenientWhole(form.Text(kTerm)), 0, kMaxStockYears)); }
+  void Opened(Form& form) override {
+    ShowYears(form, std::clamp(LenientWhole(form.Text(kTerm)), 0, kMaxStockYears));
+    ShowYieldChart(form, {});
+  }
 
   void OnOtherCommand(Form& form, int id) override {
     if (id == kSetDefaults) {
@@ -162,6 +174,7 @@ class StockYieldForm : public CalculatorForm {
       form.SetText(kVerdict, "");
       ShowYears(form, 0);
       form.SetCell(kGrid, 0, 1, "Rendite");
+      ShowYieldChart(form, {});
     }
     Store(form, texts);
   }
@@ -173,16 +186,21 @@ class StockYieldForm : public CalculatorForm {
       form.SetText(kVerdict, "Verlust");
       form.SetText(kYield, AmountText("%.2f", res.lossYield));
       for (int i = 1; i <= in.term; ++i) form.SetCell(kGrid, i, 1, "nicht verfügbar");
+      ShowYieldChart(form, {});
       return;
     }
     form.SetText(kVerdict, "Gewinn");
     bool limitReached = false;
+    std::vector<std::pair<double, double>> bars;
     for (int k = 1; k <= in.term; ++k) {
       const StockYear& y = res.years[k - 1];
       limitReached |= !y.found;
       const std::string text = !y.found ? kNotComputable : y.yield == 0.0 ? "Verlust" : AmountText("%.2f", y.yield);
       form.SetCell(kGrid, k, 1, text);
+      // The bar shows the grid's figure; a year without one has none.
+      if (const std::optional<double> shown = CellNumber(text)) bars.emplace_back(k, *shown);
     }
+    ShowYieldChart(form, bars);
     const StockYear& last = res.years.back();
     form.SetText(kYield, last.found ? AmountText("%.2f", last.yield) : kNotComputable);
     if (limitReached) form.SetText(kPlausibility, RefusalMessage(kYieldLimitLine));

@@ -21,6 +21,7 @@ inline constexpr int kYield = 1019;
 inline constexpr int kPrintReport = 1021;
 inline constexpr int kSetDefaults = 1022;
 inline constexpr int kDividendGroup = 1060;
+inline constexpr int kYieldChart = 1100;
 }  // namespace stock_ids
 
 inline constexpr const char* kStockSection = "aktien";

@@ -1,6 +1,7 @@
 // The effective-rate analysis of any monthly payment stream read from a workbook.
 #include "calc/solver/solver_form.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -20,7 +21,7 @@ using namespace solver_ids;
 using K = ControlKind;
 
 FormSpec MakeSpec() {
-  FormSpec s{"solver", "Effektivzinsanalyse beliebiger Zahlungsströme ", 207, 535, 250, {}};
+  FormSpec s{"solver", "Effektivzinsanalyse beliebiger Zahlungsströme ", 207, 535, 350, {}};
   s.controls = {
       {kPath, K::Result, "", {15, 5, 385, 14}, kReadOnly | kBorder, {}},
       {kLog, K::ListBox, "", {15, 20, 385, 215}, kTabStops | kVScroll, {}},
@@ -30,6 +31,7 @@ FormSpec MakeSpec() {
       {kDetailed, K::CheckBox, "Printe ausführliche Daten", {410, 180, 95, 10}, 0, {}},
       {kOpenViewer, K::CheckBox, "Öffne Notepad nach der Analyse mit allen Daten", {410, 196, 115, 25}, kMultiLine, {}},
       {kHelp, K::Button, "Hilfe", {410, 230, 115, 14}, 0, {}},
+      {kPaymentsChart, K::Chart, "", {15, 250, 510, 95}, 0, {}},
   };
   return s;
 }
@@ -139,6 +141,7 @@ class SolverForm : public FormLogic {
       form.Message("Es wurde keine Analysedatei selektiert!");
     }
     form.SetEntries(kLog, {});
+    form.SetChart(kPaymentsChart, {});
     Log log{form};
     for (const auto& line : Header()) log.Add(line);
     log.Add("");
@@ -173,6 +176,7 @@ class SolverForm : public FormLogic {
       outlays[i] = LenientDecimal(row[columns.outlay]);
       returns[i] = LenientDecimal(row[columns.inflow]);
     }
+    form.SetChart(kPaymentsChart, PaymentsChart(outlays, returns));
 
     if (form.IsChecked(kDetailed)) {
       log.Add(" ");
@@ -243,6 +247,26 @@ class SolverForm : public FormLogic {
 };
 
 }  // namespace
+
+Chart PaymentsChart(const std::vector<double>& outlays, const std::vector<double>& returns) {
+  const size_t n = std::min(outlays.size(), returns.size());
+  const size_t block = std::max<size_t>((n + kMaxPaymentBars - 1) / kMaxPaymentBars, 1);
+  Chart chart{ChartKind::Bars, "Gelesene Zahlungen", "Monat", "Betrag", {{"Zahlung HIN", {}}, {"Zahlung ZURÜCK", {}}}};
+  if (block > 1) {
+    chart.title = "Gelesene Zahlungen, je " + std::to_string(block) + " Monate summiert";
+    chart.xTitle = "Monat (Beginn des Abschnitts)";
+  }
+  for (size_t first = 0; first < n; first += block) {
+    double out = 0, back = 0;
+    for (size_t k = first; k < std::min(first + block, n); ++k) {
+      out += outlays[k];
+      back += returns[k];
+    }
+    chart.series[0].points.emplace_back(static_cast<double>(first), out);
+    chart.series[1].points.emplace_back(static_cast<double>(first), back);
+  }
+  return chart;
+}
 
 const FormSpec& SolverFormSpec() {
   static const FormSpec table = MakeSpec();

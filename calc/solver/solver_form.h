@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include <vector>
+
 #include "forms/form.h"
 
 namespace fa3 {
@@ -10,6 +12,7 @@ inline constexpr int kStart = 1000;
 inline constexpr int kPath = 1004;
 inline constexpr int kChooseFile = 1020;
 inline constexpr int kHelp = 1021;
+inline constexpr int kPaymentsChart = 1200;
 inline constexpr int kProgress = 1037;
 inline constexpr int kLog = 1109;
 inline constexpr int kDetailed = 1110;
@@ -21,6 +24,11 @@ inline constexpr const char* kAnalysisLogFile = "analyse.txt";
 inline constexpr const char* kRangeName = "finaro";
 
 const FormSpec& SolverFormSpec();
+// The payments read, as bars by month (row of the range); a long range is
+// shown in blocks of months, summed, so that no chart holds more than kMaxPaymentBars.
+inline constexpr size_t kMaxPaymentBars = 240;
+Chart PaymentsChart(const std::vector<double>& outlays, const std::vector<double>& returns);
+
 std::unique_ptr<FormLogic> MakeSolverForm();
 
 }  // namespace fa3

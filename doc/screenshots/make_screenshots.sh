@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the README's screenshots from the real program under Xvfb:
 #   annuity.png     the annuity loan after "Berechnung", with its help pane
+#   schedule.png    the loan's payment schedule with its charts
 #   statistics.png  the loan's statistics window with its chart
 # Usage: doc/screenshots/make_screenshots.sh [PATH/TO/fa3]   (default build/desktop/fa3)
 # Needs xvfb-run, xdotool and ImageMagick's import.
@@ -22,10 +23,19 @@ xdotool key Return # "Berechnung"
 sleep 4            # the help pane renders
 import -window root "$here/annuity.png"
 
-# "Statistik ansehen": twenty tab stops after the first input (the other inputs, the
-# results, notes, the "?" buttons, "Berechnung", "Zahlungsverlauf ansehen").
-xdotool key --delay 30 $(printf 'Tab %.0s' $(seq 20)) space
+# "Zahlungsverlauf ansehen": nineteen tab stops after the first input (the other
+# inputs, the results, notes, the "?" buttons, "Berechnung").
+xdotool key --delay 30 $(printf 'Tab %.0s' $(seq 19)) space
+schedule=$(window '^Zahlungsverlauf')
+sleep 1
+import -window "$schedule" "$here/schedule.png"
+xdotool key Escape
+sleep 1
+
+# "Statistik ansehen", the next button.
+focus 'Hypothekendarlehen1'
+xdotool key Tab space
 stats=$(window '^Statistik$')
 sleep 1
 import -window "$stats" "$here/statistics.png"
-echo "wrote $here/annuity.png and $here/statistics.png"
+echo "wrote $here/annuity.png, $here/schedule.png and $here/statistics.png"

@@ -31,7 +31,8 @@ foreach(path
     ./usr/share/fa3/htmlframes/fa3.css
     ./usr/share/fa3/htmlframes/vergleich.htm
     ./usr/share/fa3/fasystem/fasystem.htm
-    ./usr/share/fa3/willkommen/wilko.htm)
+    ./usr/share/fa3/willkommen/wilko.htm
+    ./usr/share/doc/fa3/copyright)
   string(FIND "${listing}" " ${path}\n" at)
   if(at EQUAL -1)
     list(APPEND missing ${path})
@@ -54,7 +55,7 @@ foreach(p ${paths})
 endforeach()
 
 execute_process(COMMAND ${DPKG_DEB} --field ${debs} Depends OUTPUT_VARIABLE depends)
-foreach(dep qt6-translations-l10n libqt6webenginecore6-bin libqt6widgets6 libc6)
+foreach(dep qt6-translations-l10n libqt6webenginecore6-bin libqt6widgets6 libqt6charts6 libqt6svg6 libxlsxwriter1 libc6)
   if(NOT depends MATCHES "(^|[ ,])${dep}([ ,(]|$)")
     message(FATAL_ERROR "${name} does not depend on ${dep}: ${depends}")
   endif()

@@ -265,4 +265,52 @@ TEST_F(Fa3calcTest, SettingsFileBehindALinkStaysALinkAndPrivate) {
   EXPECT_EQ(fs::status(dir_ / "echt.ini").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
+TEST_F(Fa3calcTest, ExportsTheScheduleAsCsvAndWorkbook) {
+  for (const char* env : {"LC_ALL=C LANG=C", "LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8"}) {
+    ASSERT_EQ(Fa3calc("run annuity press:1000 press:1020 --export plan.csv", dir_, env).status, 0) << env;
+    const std::string csv = fa3::ReadWholeFile((dir_ / "plan.csv").string()).value_or("");
+    EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(csv.substr(3, csv.find("\r\n") - 3), "Monat;Restschuld;Tilgung;Zinsen;Annuität");
+    EXPECT_NE(csv.find("\r\n120;184426,27;700,49;809,93;1510,42\r\n"), std::string::npos) << env;
+    EXPECT_EQ(csv.size() - csv.rfind("\r\n120;"), std::string("\r\n120;184426,27;700,49;809,93;1510,42\r\n").size());
+  }
+  ASSERT_EQ(Fa3calc("run annuity press:1000 press:1020 --export plan.xlsx", dir_).status, 0);
+  // The workbook as a spreadsheet program reads it, where one is at hand.
+  if (std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0) GTEST_SKIP() << "no openpyxl";
+  const std::string script =
+      "import openpyxl; ws = openpyxl.load_workbook('plan.xlsx').active; rows = list(ws.iter_rows(values_only=True)); "
+      "print(ws.title, len(rows), rows[0], rows[-1], ws['B122'].number_format, ws['A1'].font.b)";
+  FILE* pipe = popen(("cd '" + dir_.string() + "' && /usr/bin/python3 -c \"" + script + "\"").c_str(), "r");
+  std::string out;
+  char buf[512];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+  ASSERT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(out,
+            "Zahlungsverlauf Annuitäten- Hyp 122 ('Monat', 'Restschuld', 'Tilgung', 'Zinsen', 'Annuität') "
+            "(120, 184426.27, 700.49, 809.93, 1510.42) #,##0.00 True\n");
+}
+
+TEST_F(Fa3calcTest, ExportNeedsAGridAndAKnownType) {
+  const Result noGrid = Fa3calc("run annuity press:1000 --export plan.csv", dir_);
+  EXPECT_EQ(noGrid.status, 1);
+  EXPECT_NE(noGrid.err.find("hat keine Tabelle"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "plan.csv"));
+  EXPECT_EQ(Fa3calc("run annuity press:1000 press:1020 --export plan.xls", dir_).status, 2);
+  fs::create_directory(dir_ / "ordner.csv");
+  const Result blocked = Fa3calc("run annuity press:1000 press:1020 --export ordner.csv", dir_);
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_FALSE(blocked.err.empty());
+}
+
+TEST_F(Fa3calcTest, JsonListsTheScheduleCharts) {
+  const Result r = Fa3calc("run annuity press:1000 press:1020 --json", dir_);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find(R"("charts":{"1100":{"title":"Restschuld","kind":"line","x":"Monat","y":"Restschuld",)"
+                       R"("series":[{"name":"Restschuld","points":[[0,250000],[1,249583.33],)"),
+            std::string::npos);
+  EXPECT_NE(r.out.find(R"([119,185126.75],[120,184426.27]]}]})"), std::string::npos);
+  EXPECT_NE(r.out.find(R"("series":[{"name":"Zinsen","points":[[1,13002.92],)"), std::string::npos);
+  EXPECT_NE(r.out.find(R"({"name":"Tilgung","points":[[1,5122.08],)"), std::string::npos);
+}
+
 }  // namespace

@@ -140,6 +140,60 @@ TEST(PaymentSchedule, FirstRunGrid) {
   EXPECT_TRUE(s.session.messages.empty());
 }
 
+TEST(PaymentSchedule, ChartsFollowTheGrid) {
+  Session s;
+  MemoryForm& w = s.ThroughForm(annuity_ids::kSchedule);
+  using namespace payment_schedule_ids;
+  const auto& cells = w.State(kGrid).cells;
+  const Chart& residual = w.State(kResidualChart).chart;
+  EXPECT_EQ(residual.kind, ChartKind::Line);
+  ASSERT_EQ(residual.series.size(), 1u);
+  EXPECT_EQ(residual.series[0].name, "Restschuld");
+  const auto& points = residual.series[0].points;
+  ASSERT_EQ(points.size(), cells.size() - 1);  // month 0 to 120
+  for (size_t k = 0; k < points.size(); ++k) {
+    EXPECT_EQ(points[k].first, static_cast<double>(k));
+    EXPECT_EQ(points[k].second, std::stod(cells[k + 1][1])) << "month " << k;
+  }
+  EXPECT_EQ(points.back().second, 184426.27);
+
+  // Per year the twelve months' interest and repayment.
+  const Chart& years = w.State(kYearsChart).chart;
+  EXPECT_EQ(years.kind, ChartKind::StackedBars);
+  ASSERT_EQ(years.series.size(), 2u);
+  EXPECT_EQ(years.series[0].name, "Zinsen");
+  EXPECT_EQ(years.series[1].name, "Tilgung");
+  ASSERT_EQ(years.series[0].points.size(), 10u);
+  for (size_t y = 0; y < 10; ++y) {
+    double z = 0, t = 0;
+    for (size_t m = 12 * y + 2; m < 12 * y + 14; ++m) {
+      t += std::stod(cells[m][2]);
+      z += std::stod(cells[m][3]);
+    }
+    EXPECT_EQ(years.series[0].points[y].first, static_cast<double>(y + 1));
+    EXPECT_NEAR(years.series[0].points[y].second, z, 0.06) << "year " << y + 1;
+    EXPECT_NEAR(years.series[1].points[y].second, t, 0.06) << "year " << y + 1;
+    // Interest and repayment make up the twelve annuities.
+    EXPECT_NEAR(years.series[0].points[y].second + years.series[1].points[y].second, 12 * 1510.4166666667, 0.011);
+  }
+}
+
+TEST(PaymentSchedule, ChartsHoldTheTermsYearsAndTheVolumeAlways) {
+  Session s;
+  for (const auto& [term, bars] : std::vector<std::pair<std::string, size_t>>{{"0", 0}, {"1", 1}, {"3", 3}}) {
+    Stored figures;
+    figures.term = term;
+    MemoryForm& w = s.Direct(MakePaymentScheduleDlg(), figures);
+    using namespace payment_schedule_ids;
+    const Chart& residual = w.State(kResidualChart).chart;
+    ASSERT_EQ(residual.series.size(), 1u);
+    // Month 0 is the volume, shown even without months.
+    EXPECT_EQ(residual.series[0].points.size(), 12 * bars + 1) << term;
+    EXPECT_EQ(residual.series[0].points.front(), (std::pair<double, double>{0.0, 250000.0}));
+    EXPECT_EQ(w.State(kYearsChart).chart.series[0].points.size(), bars) << term;
+  }
+}
+
 TEST(PaymentSchedule, PrintsFiftyMonthsAPage) {
   struct Case {
     const char* term;
@@ -249,6 +303,24 @@ TEST(SpecialRepayments, ResultByYearAmounts) {
     w.Press(special_repayment_ids::kCalculate);
     EXPECT_EQ(w.Text(special_repayment_ids::kResult), c.result);
   }
+}
+
+TEST(SpecialRepayments, ChartShowsTheResidualWithAndWithout) {
+  Session s;
+  MemoryForm& w = s.Direct(MakeSpecialRepaymentDlg());
+  w.Type(special_repayment_ids::kYears[0], "10000");
+  w.Press(special_repayment_ids::kCalculate);
+  const Chart& chart = w.State(special_repayment_ids::kResidualChart).chart;
+  ASSERT_EQ(chart.series.size(), 2u);
+  const auto& without = chart.series[0].points;
+  const auto& with = chart.series[1].points;
+  ASSERT_EQ(without.size(), 121u);
+  ASSERT_EQ(with.size(), 121u);
+  EXPECT_EQ(without.front(), (std::pair<double, double>{0, 250000}));
+  EXPECT_EQ(without.back().second, 184426.27);
+  EXPECT_EQ(with.back().second, 168472.59);  // the window's own result
+  EXPECT_EQ(with[12], without[12]);          // the first special repayment is due in month 13
+  EXPECT_LT(with[13].second, without[13].second - 9999);
 }
 
 TEST(SpecialRepayments, CsvKeepsTheDeductionOutOfTilgungThePrintoutPutsItIn) {

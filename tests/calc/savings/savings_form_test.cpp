@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/calc_file.h"
+#include "calc/savings/savings_course_dialog.h"
+#include "common/number_text.h"
 #include "tests/calc/headless_calculator.h"
 
 namespace fa3 {
@@ -130,6 +134,73 @@ TEST(SavingsForm, SavedCalculationReopensWithItsOwnChoicesByteForByte) {
   EXPECT_EQ(g.Selection(kInterestUse), 1);
   EXPECT_EQ(g.Text(kNotes), "Bank A");
   EXPECT_EQ(std::get<std::string>(EncodeDocument(reopened)), bytes);
+}
+
+// The course's last row is the form's own result, whatever the choices and term.
+TEST(SavingsCourse, LastRowIsTheFormsResult) {
+  struct Case {
+    const char *start, *payment, *rate, *months;
+    int convention, crediting, interestUse;
+    size_t rows;
+  };
+  for (const Case& c : {Case{"0", "200", "5.0", "36", 0, 0, 0, 3}, Case{"1000", "50", "3.5", "30", 1, 1, 0, 3},
+                        Case{"5000", "0", "4", "24", 0, 2, 0, 2}, Case{"100", "25", "6", "7", 0, 0, 1, 1},
+                        Case{"100", "10", "2", "120000", 0, 1, 0, 1000}}) {
+    Savings s;
+    MemoryForm& f = s.Open();
+    f.Type(kStartCapital, c.start);
+    f.Type(kMonthlyPayment, c.payment);
+    f.Type(kAnnualRate, c.rate);
+    f.Type(kTermMonths, c.months);
+    f.Choose(kConvention, c.convention);
+    f.Choose(kCrediting, c.crediting);
+    f.Choose(kInterestUse, c.interestUse);
+    ASSERT_TRUE(f.Press(kCourse)) << c.months;
+    MemoryForm* course = s.session.Top();
+    ASSERT_NE(course, &f) << c.months;
+    EXPECT_EQ(course->Table().title, "Verlauf");
+    const auto& cells = course->State(savings_course_ids::kGrid).cells;
+    ASSERT_EQ(cells.size(), c.rows + 1) << c.months;
+    EXPECT_EQ(cells[0], (std::vector<std::string>{"Jahr", "Eingezahlt", "Zinsen", "Kapital"}));
+    EXPECT_EQ(cells.back()[3], f.Text(kFinalCapital)) << c.months;
+    EXPECT_EQ(cells.back()[2], f.Text(kInterestSum)) << c.months;
+    const Chart& chart = course->State(savings_course_ids::kCapitalChart).chart;
+    ASSERT_EQ(chart.series.size(), 2u);
+    EXPECT_EQ(chart.series[0].name, "Kapital");
+    ASSERT_EQ(chart.series[0].points.size(), c.rows + 1);  // and year 0
+    EXPECT_EQ(chart.series[0].points.back().first, std::stoi(c.months) / 12.0);
+    EXPECT_EQ(FormatResult("%.2f", chart.series[0].points.back().second), f.Text(kFinalCapital));
+  }
+}
+
+TEST(SavingsCourse, EachYearIsThePlanCutToIt) {
+  SavingsInputs in;
+  in.startCapital = 1000;
+  in.monthlyPayment = 100;
+  in.annualRate = 5;
+  in.termMonths = 30;
+  const auto rows = SavingsCourse(in);
+  ASSERT_EQ(rows.size(), 3u);
+  for (size_t k = 0; k < rows.size(); ++k) {
+    SavingsInputs cut = in;
+    cut.termMonths = std::min(30, 12 * static_cast<int>(k + 1));
+    EXPECT_EQ(rows[k].months, cut.termMonths);
+    EXPECT_EQ(rows[k].capital, CalculateSavings(cut).finalCapital);
+    EXPECT_EQ(rows[k].paidIn, 1000 + 100.0 * cut.termMonths);
+  }
+  in.termMonths = 0;
+  EXPECT_TRUE(SavingsCourse(in).empty());
+}
+
+TEST(SavingsCourse, NoCourseWhereThePlanHasNoResult) {
+  Savings s;
+  MemoryForm& f = s.Open();
+  f.Type(kTermMonths, "30");
+  f.Choose(kCrediting, 2);  // yearly crediting needs whole years
+  ASSERT_TRUE(f.Press(kCourse));
+  EXPECT_EQ(s.session.Top(), &f);
+  ASSERT_FALSE(s.session.messages.empty());
+  EXPECT_EQ(s.session.messages.back().text, kNoCourseText);
 }
 
 }  // namespace

@@ -43,6 +43,22 @@ TEST(StockYieldForm, FirstRunDefaultsOpenWithoutCalculating) {
   EXPECT_FALSE(s.doc.IsModified());
 }
 
+TEST(StockYieldForm, ChartHasABarForEveryYearWithAYield) {
+  Stocks s;
+  MemoryForm& f = s.Open();
+  EXPECT_TRUE(f.State(kYieldChart).chart.series.at(0).points.empty());
+  f.Press(kCalculate);
+  const Chart& chart = f.State(kYieldChart).chart;
+  EXPECT_EQ(chart.kind, ChartKind::Bars);
+  ASSERT_EQ(chart.series.size(), 1u);
+  std::vector<std::pair<double, double>> expected;
+  const Cells yields = s.YieldColumn();
+  for (size_t k = 0; k < yields.size(); ++k)
+    if (yields[k] != "Verlust") expected.emplace_back(static_cast<double>(k + 1), std::stod(yields[k]));
+  EXPECT_EQ(chart.series[0].points, expected);
+  EXPECT_FALSE(expected.empty());
+}
+
 TEST(StockYieldForm, DefaultsProfitWithEarlyYearsAtALoss) {
   Stocks s;
   MemoryForm& f = s.Open();

@@ -84,6 +84,35 @@ TEST_F(SolverFormTest, ThirteenMonthExampleFromEveryWorkbookKind) {
   EXPECT_TRUE(session_.openedWithDesktop.empty());
 }
 
+TEST_F(SolverFormTest, ChartShowsThePaymentsRead) {
+  Analyse(kWorkbooks + "example.xlsx");
+  const Chart& chart = form_->State(kPaymentsChart).chart;
+  EXPECT_EQ(chart.kind, ChartKind::Bars);
+  ASSERT_EQ(chart.series.size(), 2u);
+  EXPECT_EQ(chart.series[0].name, "Zahlung HIN");
+  EXPECT_EQ(chart.series[1].name, "Zahlung ZURÜCK");
+  ASSERT_EQ(chart.series[0].points.size(), 13u);
+  EXPECT_EQ(chart.series[0].points[0], (std::pair<double, double>{0, 1000}));
+  EXPECT_EQ(chart.series[1].points[12], (std::pair<double, double>{12, 1100}));
+  // A read that fails leaves no chart of the earlier file.
+  Analyse(kWorkbooks + "missing.xlsx");
+  EXPECT_TRUE(form_->State(kPaymentsChart).chart.series.empty());
+}
+
+TEST(SolverPaymentsChart, LongRangesAreSummedInBlocks) {
+  for (const size_t n : {size_t{0}, size_t{1}, kMaxPaymentBars, kMaxPaymentBars + 1, size_t{999999}}) {
+    const std::vector<double> outlays(n, 1.0), returns(n, 2.0);
+    const Chart chart = PaymentsChart(outlays, returns);
+    ASSERT_EQ(chart.series.size(), 2u);
+    EXPECT_LE(chart.series[0].points.size(), kMaxPaymentBars) << n;
+    double sumOut = 0, sumBack = 0;
+    for (const auto& p : chart.series[0].points) sumOut += p.second;
+    for (const auto& p : chart.series[1].points) sumBack += p.second;
+    EXPECT_EQ(sumOut, static_cast<double>(n)) << n;
+    EXPECT_EQ(sumBack, 2.0 * static_cast<double>(n)) << n;
+  }
+}
+
 TEST_F(SolverFormTest, DetailedListingShowsCellTextsFromMonthZero) {
   Analyse(kWorkbooks + "example.xlsx", true);
   EXPECT_TRUE(Has("0\t\t1000\t\t\t0"));
