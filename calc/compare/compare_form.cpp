@@ -3,12 +3,14 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/compare/compare_engine.h"
 #include "common/number_text.h"
 #include "common/report_frame.h"
 #include "forms/calculator_form.h"
+#include "forms/chart.h"
 #include "forms/input_check.h"
 
 namespace fa3 {
@@ -94,6 +96,7 @@ FormSpec MakeSpec() {
   s.controls.push_back({kCalculate, K::Button, "Berechnung", {kButtonX, 5, 110, 20}, kDefaultButton, {}});
   s.controls.push_back({kPrintReport, K::Button, "Kurzbericht drucken", {kButtonX, 28, 110, 20}, 0, {}});
   s.controls.push_back({kSetDefaults, K::Button, "Setze Ausgangswerte", {kButtonX, 51, 110, 20}, 0, {}});
+  s.controls.push_back({kChart, K::Chart, "", {kButtonX, 80, 200, 228}, 0, {}});
   s.controls.push_back({kHelpPane, K::Browser, "", {598, 5, 130, 303}, 0, {}});
   return s;
 }
@@ -186,6 +189,21 @@ void ShowOffer(Form& form, int k, const OfferOutcome& r, bool cheapest) {
   set(kMark, cheapest ? kCheapestMark : "");
 }
 
+// The debt of every offer shown month by month, from the volume to the
+// month it is repaid; the bend in a line is the end of its fixed period.
+Chart CourseChart(const Form& form, const CompareResults& res) {
+  Chart chart{ChartKind::Line, "Restschuld je Angebot", "Monat", "Restschuld", {}};
+  for (int k = 0; k < kOfferCount; ++k) {
+    const OfferOutcome& r = res.offers[k];
+    if (!r.used || !r.plausible) continue;
+    ChartSeries series{ShortName(form, k), {}};
+    series.points.reserve(r.run.course.size());
+    for (size_t m = 0; m < r.run.course.size(); ++m) series.points.emplace_back(static_cast<double>(m), r.run.course[m]);
+    chart.series.push_back(std::move(series));
+  }
+  return chart;
+}
+
 class CompareForm : public CalculatorForm {
  public:
   CompareForm() : CalculatorForm({.helpPage = "\\htmlframes\\vergleich.htm", .section = kCompareSection, .fields = kFields}) {}
@@ -243,6 +261,7 @@ class CompareForm : public CalculatorForm {
     for (int k = 0; k < kOfferCount; ++k) names[k] = LongName(form, k);
     form.SetText(kPlausibility, PlausibilityText(res.findings, names));
     for (int k = 0; k < kOfferCount; ++k) ShowOffer(form, k, res.offers[k], k == res.cheapest);
+    form.SetChart(kChart, CourseChart(form, res));
     Store(form, texts);
   }
 

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/atomic_file.h"
 #include "tests/tools/fa3calc_runner.h"
@@ -72,6 +75,39 @@ TEST_F(CompareDriver, FirstRunFiguresUnderEveryLocale) {
          })
       EXPECT_NE(o.find(want), std::string::npos) << env << " " << want;
   }
+}
+
+// The points of a series of the chart in fa3calc's JSON: [[x,y],...].
+std::vector<std::pair<double, double>> SeriesPoints(const std::string& json, const std::string& name) {
+  std::vector<std::pair<double, double>> points;
+  const std::string head = "{\"name\":\"" + name + "\",\"points\":[";
+  size_t at = json.find(head);
+  if (at == std::string::npos) return points;
+  at += head.size();
+  while (at < json.size() && json[at] == '[') {
+    char* end = nullptr;
+    const double x = std::strtod(json.c_str() + at + 1, &end);
+    const double y = std::strtod(end + 1, &end);
+    points.emplace_back(x, y);
+    at = static_cast<size_t>(end - json.c_str()) + 1;  // past "]"
+    if (at < json.size() && json[at] == ',') ++at;
+  }
+  return points;
+}
+
+TEST_F(CompareDriver, TheChartListsEachOffersDebtMonthByMonth) {
+  const Fa3calcResult r = Run("run compare press:1000 --json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"charts\":{\"1030\":{\"title\":\"Restschuld je Angebot\",\"kind\":\"line\""),
+            std::string::npos);
+  const auto bankC = SeriesPoints(r.out, "Bank C");
+  ASSERT_EQ(bankC.size(), 367u);
+  EXPECT_EQ(bankC.front(), std::make_pair(0.0, 250000.0));
+  EXPECT_EQ(bankC[180].first, 180.0);
+  EXPECT_NEAR(bankC[180].second, 148296.27, 0.005);
+  EXPECT_EQ(bankC.back(), std::make_pair(366.0, 0.0));
+  EXPECT_EQ(SeriesPoints(r.out, "Bank A").size(), 477u);
+  EXPECT_EQ(SeriesPoints(r.out, "Bank B").size(), 522u);
 }
 
 TEST_F(CompareDriver, ASavedComparisonReopensAndSavesByteForByte) {

@@ -8,6 +8,7 @@
 
 #include "app/document_classes.h"
 #include "calc/compare/compare_form.h"
+#include "common/number_text.h"
 #include "tests/calc/headless_calculator.h"
 
 namespace fa3 {
@@ -66,6 +67,34 @@ TEST(CompareForm, FirstRunShowsTheThreeOffersAndMarksBankC) {
   EXPECT_EQ(c.doc.Text("m_strPayoutRate2"), "98");
   EXPECT_EQ(c.doc.Text("m_strCurrency"), "Euro");
   EXPECT_TRUE(c.doc.IsModified());
+}
+
+TEST(CompareForm, TheChartFollowsEachDebtFromTheVolumeToZero) {
+  Compare c;
+  MemoryForm& f = c.Open();
+  f.Type(Id(1, kName), "");
+  f.Press(kCalculate);
+  const Chart& chart = f.State(kChart).chart;
+  EXPECT_EQ(chart.kind, ChartKind::Line);
+  ASSERT_EQ(chart.series.size(), 3u);
+  EXPECT_EQ(chart.series[0].name, "Bank A");
+  EXPECT_EQ(chart.series[1].name, "Angebot 2");
+  const ChartSeries& bankC = chart.series[2];
+  EXPECT_EQ(bankC.name, "Bank C");
+  ASSERT_EQ(bankC.points.size(), 367u);
+  EXPECT_EQ(bankC.points.front(), std::make_pair(0.0, 250000.0));
+  EXPECT_EQ(bankC.points[180].first, 180.0);
+  EXPECT_EQ(FormatResult("%.2f", bankC.points[180].second), "148296.27");
+  EXPECT_EQ(bankC.points.back(), std::make_pair(366.0, 0.0));
+  EXPECT_EQ(chart.series[0].points.back(), std::make_pair(476.0, 0.0));
+
+  // An offer whose figures are "?" draws no line; without a volume there is none.
+  f.Type(Id(0, kPayoutRate), "70");
+  f.Press(kCalculate);
+  EXPECT_EQ(f.State(kChart).chart.series.size(), 2u);
+  f.Type(kVolume, "0");
+  f.Press(kCalculate);
+  EXPECT_TRUE(f.State(kChart).chart.series.empty());
 }
 
 TEST(CompareForm, InputsAreReadAsTheLoanFormReadsThem) {
