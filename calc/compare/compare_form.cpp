@@ -145,14 +145,13 @@ std::string LongName(const Form& form, int offer) {
   return Blank(name) ? number : number + " (" + name + ")";
 }
 
-// The first `count` characters of a UTF-8 text.
-std::string FirstCharacters(const std::string& text, size_t count) {
-  size_t at = 0;
-  for (size_t seen = 0; at < text.size(); ++at) {
-    if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
-    if (seen++ == count) break;
-  }
-  return text.substr(0, at);
+// The name when it has at most `room` characters, else "Angebot 2": the
+// report prints no name cut short.
+std::string NameWithin(const Form& form, int offer, size_t room) {
+  const std::string name = ShortName(form, offer);
+  size_t characters = 0;
+  for (const char c : name) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return characters <= room ? name : "Angebot " + std::to_string(offer + 1);
 }
 
 std::string Amount(double value) { return AmountText("%.2f", value); }
@@ -278,7 +277,7 @@ class CompareForm : public CalculatorForm {
     auto row = [&form, &shown](const char* label, int field) {
       std::vector<std::string> values;
       for (const int k : shown)
-        values.push_back(field == kName ? FirstCharacters(ShortName(form, k), 10) : form.Text(OfferControl(k, field)));
+        values.push_back(field == kName ? NameWithin(form, k, 10) : form.Text(OfferControl(k, field)));
       return std::make_pair(std::string(label), values);
     };
     r.columnTable = {{"", {}},
@@ -297,7 +296,7 @@ class CompareForm : public CalculatorForm {
     // The time to the end does not fit a column.
     std::string cheapest = "-";
     for (const int k : shown) {
-      r.secondBlock.emplace_back(FirstCharacters(ShortName(form, k), 12) + " schuldenfrei nach:",
+      r.secondBlock.emplace_back(NameWithin(form, k, 12) + " schuldenfrei nach:",
                                  form.Text(OfferControl(k, kDebtFree)));
       if (form.Text(OfferControl(k, kMark)) == kCheapestMark) cheapest = ShortName(form, k);
     }

@@ -1,6 +1,7 @@
 // The offer comparison in the real window: "Neu" offers it after the
 // fourteen, it calculates, prints its report and offers its file type.
 #include <QFileDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -82,7 +83,7 @@ TEST_F(Desktop, TheComparisonCalculatesPrintsAndOffersItsFileType) {
 
   // Open and save dialogs offer the type.
   frame.FileOpen();
-  EXPECT_TRUE(filters.contains(QStringLiteral("Angebotsvergleich Files (*.vgl)"))) << filters.join(QLatin1Char('|'));
+  EXPECT_TRUE(filters.contains(QStringLiteral("Angebotsvergleich Files (*.vgl)"))) << filters.join(QLatin1Char('|')).toStdString();
   filters.clear();
   EXPECT_FALSE(child->SaveAs());
   EXPECT_EQ(filters, QStringList{QStringLiteral("Angebotsvergleich Files (*.vgl)")});

@@ -285,13 +285,13 @@ TEST(CompareForm, TheShortReportTabulatesTheOffersAndStatesTheAssumption) {
       {"Anschlusszins in % p.a.:", {200, 1210}},
       {"Bezeichnung:", {200, 1430}},
       {"Bank A", {1800, 1430}},
-      {"Bausparkas", {1800 + 1000, 1430}},
+      {"Angebot 2", {1800 + 1000, 1430}},
       {"Bank C", {1800 + 2000, 1430}},
       {"Gesamtkosten:", {200, 1320 + 12 * 110}},
       {"329612.63", {2800, 1320 + 12 * 110}},
       {"Bank A schuldenfrei nach:", {200, 3300}},
       {"39 Jahre 8 Monate", {2400, 3300}},
-      {"Bausparkasse schuldenfrei nach:", {200, 3410}},
+      {"Angebot 2 schuldenfrei nach:", {200, 3410}},
       {"Günstigstes Angebot:", {200, 3630}},
       {"Währung:", {200, 3740}},
       {"Grundlage des Angebotsvergleichs:", {200, 3960}},
@@ -303,7 +303,7 @@ TEST(CompareForm, TheShortReportTabulatesTheOffersAndStatesTheAssumption) {
     ASSERT_NE(op, nullptr) << text;
     EXPECT_EQ(std::make_pair(op->x, op->y), xy) << text;
   }
-  // The long name is cut to its column.
+  // A name too long for its column is not cut but replaced by the number.
   EXPECT_EQ(at("Bausparkasse Mustermann"), nullptr);
   auto textAt = [&ops](int x, int y) {
     for (const auto& op : ops)
