@@ -81,12 +81,13 @@ TEST_F(Desktop, TheComparisonCalculatesPrintsAndOffersItsFileType) {
   EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page>"), 1)
       << "pages";
 
-  // Open and save dialogs offer the type.
+  // Open and save dialogs offer the type (the pattern follows the shown text, hidden).
+  const QString type = QStringLiteral("Angebotsvergleich Files (*.vgl) (*.vgl)");
   frame.FileOpen();
-  EXPECT_TRUE(filters.contains(QStringLiteral("Angebotsvergleich Files (*.vgl)"))) << filters.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(filters.contains(type)) << filters.join(QLatin1Char('|')).toStdString();
   filters.clear();
   EXPECT_FALSE(child->SaveAs());
-  EXPECT_EQ(filters, QStringList{QStringLiteral("Angebotsvergleich Files (*.vgl)")});
+  EXPECT_EQ(filters, QStringList{type});
 
   // Saved and opened again, the offers come back from the file.
   const QString path = home_.filePath(QStringLiteral("angebote.vgl"));
