@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "calc/annuity/annuity_form.h"
+#include "calc/compare/compare_form.h"
 #include "calc/credit/credit_effective_form.h"
 #include "calc/credit/credit_type1_form.h"
 #include "calc/credit/credit_type2_form.h"
@@ -81,6 +82,10 @@ const std::vector<CatalogueEntry>& Catalogue() {
       {"solver", 115, "CEffektiv100Doc", "CEffektiv100", 207,
        "\nEffektivzinsanalyse beliebiger Zahlungsströme \nEffektivzinssolver\n\n\nFa5.Document\nFa5 Document",
        &MakeSolverForm},
+      // Beyond the fourteen: offers compared to the day the debt is paid.
+      {"compare", 160, "CFADoc17", "CFAView17", 160,
+       "\nAngebotsvergleich\nAngebotsvergleich\nAngebotsvergleich Files (*.vgl)\n.vgl\nFa3.Document\nFinaro Document",
+       &MakeCompareForm},
   };
   return entries;
 }

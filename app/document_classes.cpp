@@ -1,6 +1,7 @@
 #include "app/document_classes.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace fa3 {
 namespace {
@@ -104,9 +105,21 @@ std::vector<DocumentClass> MakeClasses() {
                 {"m_strPayout", K::Text, 1007},
                 notes,
                 currency}});
+  // The offer comparison: volume, follow-up rate, each offer's five inputs.
+  V offers{{"m_strVolume", K::Text, 1004}, {"m_strFollowUpRate", K::Text, 1005}};
+  static const char* const kOfferMembers[4][5] = {
+      {"m_strName1", "m_strPayoutRate1", "m_strNominalRate1", "m_strRepayment1", "m_strFixedYears1"},
+      {"m_strName2", "m_strPayoutRate2", "m_strNominalRate2", "m_strRepayment2", "m_strFixedYears2"},
+      {"m_strName3", "m_strPayoutRate3", "m_strNominalRate3", "m_strRepayment3", "m_strFixedYears3"},
+      {"m_strName4", "m_strPayoutRate4", "m_strNominalRate4", "m_strRepayment4", "m_strFixedYears4"}};
+  for (int k = 0; k < 4; ++k)
+    for (int f = 0; f < 5; ++f) offers.push_back({kOfferMembers[k][f], K::Text, 1100 + 20 * k + f});
+  offers.push_back(currency);
+  offers.push_back(notes);
   c.push_back({"CFADoc13", {}});
   c.push_back({"CFADoc14", {}});
   c.push_back({"CEffektiv100Doc", {}});
+  c.push_back({"CFADoc17", std::move(offers)});
   return c;
 }
 

@@ -1,6 +1,7 @@
 # The Debian package: `cmake --build build --target package` writes fa3_3.1-1_amd64.deb.
 # It holds the component "fa3" only: the programs, pages, tips, desktop entry, MIME
-# types and icon. The desktop's caches are left to the system's triggers.
+# types (every calculation file, the offer comparison's .vgl too) and icon. The
+# desktop's caches are left to the system's triggers.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fa3)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -11,7 +12,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Finanzmathematik für den privaten Gebrauch (Finaro 3.1)\n\
  Annuitätendarlehen mit Zahlungsverlauf, Ratenkredite, Leasing, Effektivzins\n\
  beliebiger Zahlungsströme, Renditen von Wertpapieren, Sparpläne und\n\
- Lebensversicherungen, jeder Rechner in einem eigenen Fenster; dazu fa3calc,\n\
+ Lebensversicherungen, ein Vergleich von Hypothekenangeboten bis zur\n\
+ Schuldenfreiheit, jeder Rechner in einem eigenen Fenster; dazu fa3calc,\n\
  der Rechner ohne Fenster.")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -65,6 +65,19 @@ void DrawShortReport(Canvas& canvas, int width, int height, const ShortReport& r
     canvas.Text(right ? width / 2 : x, rowY, report.yearTable[k].first);
     canvas.Text(right ? Part(width, 3, 4) : width / 3, rowY, report.yearTable[k].second);
   }
+  size_t columns = 0;
+  for (const auto& [label, values] : report.columnTable) columns = std::max(columns, values.size());
+  const int columnsX = Part(width, 3, 8);
+  for (size_t k = 0; k < report.columnTable.size(); ++k) {
+    const auto& [label, values] = report.columnTable[k];
+    const int rowY = tableY + static_cast<int>(k) * f.step;
+    if (!label.empty()) canvas.Text(x, rowY, label);
+    for (size_t c = 0; c < values.size(); ++c)
+      if (!values[c].empty())
+        canvas.Text(columnsX + static_cast<int>((int64_t{width} - columnsX) * static_cast<int64_t>(c) /
+                                              static_cast<int64_t>(columns)),
+                  rowY, values[c]);
+  }
 
   auto second = report.secondBlock;
   second.emplace_back("Währung:", report.currency);

@@ -14,6 +14,10 @@ struct ShortReport {
   std::string dashLine;
   std::vector<std::pair<std::string, std::string>> firstBlock;   // label, value
   std::vector<std::pair<std::string, std::string>> yearTable;    // up to 20 years, two columns
+  // Several values to a label, side by side (offers compared), below the
+  // first block's lines: the labels in the label column, the values in
+  // columns of equal width from 3/8 of the width to the right edge.
+  std::vector<std::pair<std::string, std::vector<std::string>>> columnTable;
   std::vector<std::pair<std::string, std::string>> secondBlock;  // "Währung:" is added last
   std::string currency;
   enum class SecondAt { Third, Half } secondAt = SecondAt::Third;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "common/annuity_formulas.h"
+
 namespace fa3 {
 
 // The five inputs of an annuity loan; rates in percent.
@@ -35,20 +37,13 @@ inline constexpr const char* kVerdictNegativeResidual = "Berechnung ungültig!\r
 // Appended when inputs that escaped the checks leave the effective rate undefined.
 inline constexpr const char* kVerdictNoEffectiveRate =
     "\r\nEffektivzins nicht berechenbar: Eingaben außerhalb der zulässigen Grenzen.";
-// The effective-rate search gives up beyond this rate (percent); checked inputs stay below 70.
-inline constexpr double kEffectiveRateSearchLimit = 1000.0;
-// Terms beyond this many years (only reachable when another check already
-// failed) are followed no further.
-inline constexpr int32_t kLongestFollowedTerm = 1000;
 
 // The plausibility chain: the first failing check replaces its input and
 // ends the checking. Returns the verdict ("OK" or the check's message).
 std::string CheckAnnuityInputs(AnnuityInputs& in, std::optional<AnnuityReplacement>& replacement);
 
-double ComputeMonthlyRate(double volume, double nominalRate, double repayment);
-double ComputeResidualDebt(double volume, double nominalRate, double monthlyRate, int32_t term);
-// nullopt when the search cannot find a rate (inputs outside the checked ranges).
-std::optional<double> ComputeEffectiveRate(double payoutRate, double nominalRate, double repayment, int32_t term);
+// ComputeMonthlyRate, ComputeResidualDebt and ComputeEffectiveRate come from
+// common/annuity_formulas.h; the offer comparison uses them too.
 
 AnnuityResults CalculateAnnuity(AnnuityInputs inputs);
 

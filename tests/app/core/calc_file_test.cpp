@@ -92,6 +92,26 @@ TEST(CalcFile, EveryDocumentClassRoundTrips) {
   }
 }
 
+TEST(CalcFile, TheComparisonHoldsVolumeFollowUpRateTheFourOffersCurrencyAndNotes) {
+  const DocumentClass& cls = *FindDocumentClass("CFADoc17");
+  ASSERT_EQ(cls.fileOrder.size(), 24u);
+  EXPECT_EQ(cls.fileOrder[0].name, "m_strVolume");
+  EXPECT_EQ(cls.fileOrder[0].control, 1004);
+  EXPECT_EQ(cls.fileOrder[1].name, "m_strFollowUpRate");
+  EXPECT_EQ(cls.fileOrder[1].control, 1005);
+  const char* const fields[] = {"m_strName", "m_strPayoutRate", "m_strNominalRate", "m_strRepayment",
+                                "m_strFixedYears"};
+  for (int k = 0; k < 4; ++k)
+    for (int f = 0; f < 5; ++f) {
+      const MemberSpec& m = cls.fileOrder[2 + 5 * k + f];
+      EXPECT_EQ(m.name, std::string(fields[f]) + std::to_string(k + 1));
+      EXPECT_EQ(m.control, 1100 + 20 * k + f);
+      EXPECT_EQ(m.kind, MemberKind::Text);
+    }
+  EXPECT_EQ(cls.fileOrder[22].name, "m_strCurrency");
+  EXPECT_EQ(cls.fileOrder[23].name, "m_strNotes");
+}
+
 TEST(CalcFile, VariableSecuritiesCarryTheTwelfthYearTwiceAndReadTheSecond) {
   const DocumentClass& cls = *FindDocumentClass("CFADoc8");
   ASSERT_EQ(cls.fileOrder.size(), 25u);

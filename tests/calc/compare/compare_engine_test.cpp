@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "calc/compare/compare_engine.h"
+#include "common/annuity_formulas.h"
+#include "common/number_text.h"
+
+namespace fa3 {
+namespace {
+
+CompareInputs FirstRun() {
+  CompareInputs in;
+  in.volume = 250000;
+  in.followUpRate = 6.0;
+  in.offers[0] = Offer{100, 3.5, 2.0, 10};
+  in.offers[1] = Offer{98, 3.3, 2.0, 10};
+  in.offers[2] = Offer{100, 3.9, 2.0, 15};
+  return in;
+}
+
+std::string Cents(double v) { return FormatResult("%.2f", v); }
+
+TEST(CompareEngine, FirstRunOffersRankAgainstTheirEffectiveRates) {
+  const CompareResults r = CompareOffers(FirstRun());
+  struct Expected {
+    const char *rate, *residual, *effective, *fixedInterest;
+    int months;
+    const char *totalInterest, *totalCost;
+  };
+  const Expected expected[] = {
+      {"1145.83", "190236.45", "3.56", "77736.45", 476, "294754.37", "294754.37"},
+      {"1104.17", "190857.84", "3.63", "73357.84", 521, "324612.63", "329612.63"},
+      {"1229.17", "148296.27", "3.97", "119546.27", 366, "199071.93", "199071.93"},
+  };
+  for (int k = 0; k < 3; ++k) {
+    const OfferOutcome& o = r.offers[k];
+    const Expected& e = expected[k];
+    ASSERT_TRUE(o.used && o.plausible) << k;
+    EXPECT_EQ(Cents(o.monthlyRate), e.rate) << k;
+    EXPECT_EQ(Cents(o.residualDebt), e.residual) << k;
+    ASSERT_TRUE(o.effectiveRate) << k;
+    EXPECT_EQ(Cents(*o.effectiveRate), e.effective) << k;
+    EXPECT_EQ(Cents(o.run.fixedInterest), e.fixedInterest) << k;
+    EXPECT_EQ(o.run.debtFree, DebtFree::Repaid) << k;
+    EXPECT_EQ(o.run.months, e.months) << k;
+    EXPECT_EQ(Cents(o.run.totalInterest), e.totalInterest) << k;
+    EXPECT_EQ(Cents(o.totalCost), e.totalCost) << k;
+  }
+  EXPECT_FALSE(r.offers[3].used);
+  EXPECT_EQ(r.cheapest, 2);
+  EXPECT_TRUE(r.findings.empty());
+  EXPECT_EQ(DebtFreeText(476), "39 Jahre 8 Monate");
+  EXPECT_EQ(DebtFreeText(521), "43 Jahre 5 Monate");
+  EXPECT_EQ(DebtFreeText(366), "30 Jahre 6 Monate");
+  EXPECT_EQ(DebtFreeText(12), "1 Jahre 0 Monate");
+}
+
+TEST(CompareEngine, TheCourseRunsFromTheVolumeToZeroThroughTheResidual) {
+  const CompareResults r = CompareOffers(FirstRun());
+  const MonthRun& c = r.offers[2].run;
+  ASSERT_EQ(c.course.size(), 367u);
+  EXPECT_EQ(c.course.front(), 250000.0);
+  EXPECT_EQ(c.course[180], r.offers[2].residualDebt);
+  EXPECT_EQ(c.course.back(), 0.0);
+  for (size_t m = 1; m < c.course.size(); ++m) EXPECT_LT(c.course[m], c.course[m - 1]) << m;
+}
+
+TEST(CompareEngine, TheRateThatNoLongerCoversTheInterestNeverRepays) {
+  // 2 % interest and 0.5 % repayment: at 6 % the rate falls short of the interest.
+  const MonthRun run = RunToDebtFree(100000, ComputeMonthlyRate(100000, 2.0, 0.5), 2.0, 120, 6.0);
+  EXPECT_EQ(run.debtFree, DebtFree::Never);
+  EXPECT_EQ(run.course.size(), 121u);
+  EXPECT_GT(run.fixedInterest, 0.0);
+}
+
+TEST(CompareEngine, ALoanLongerThanAHundredYearsIsFollowedNoFurther) {
+  const MonthRun run = RunToDebtFree(100000, 100000 * 0.011 / 12, 1.0, 12, 1.05);
+  EXPECT_EQ(run.debtFree, DebtFree::NotWithinLimit);
+  EXPECT_EQ(run.course.size(), static_cast<size_t>(kLongestFollowedMonths) + 1);
+}
+
+TEST(CompareEngine, ALoanRepaidInsideTheFixedPeriodStopsThere) {
+  CompareInputs in;
+  in.volume = 100000;
+  in.followUpRate = 6.0;
+  in.offers[0] = Offer{100, 10, 10, 25};
+  const CompareResults r = CompareOffers(in);
+  const OfferOutcome& o = r.offers[0];
+  EXPECT_LT(o.residualDebt, 0.0);
+  EXPECT_EQ(o.run.debtFree, DebtFree::Repaid);
+  EXPECT_LT(o.run.months, 12 * 25);
+  EXPECT_EQ(o.run.fixedInterest, o.run.totalInterest);
+  EXPECT_EQ(r.cheapest, 0);
+}
+
+TEST(CompareEngine, ImplausibleInputsAreNamedAndNotReplaced) {
+  struct Case {
+    const char* name;
+    double volume, followUp;
+    Offer offer;
+    std::vector<Problem> problems;
+  };
+  const Case cases[] = {
+      {"volume 0", 0, 6, {100, 3.5, 2, 10}, {Problem::VolumeOutOfRange}},
+      {"volume above ten million", 10000000.01, 6, {100, 3.5, 2, 10}, {Problem::VolumeOutOfRange}},
+      {"ten million passes", 10000000, 6, {100, 3.5, 2, 10}, {}},
+      {"follow-up 0", 250000, 0, {100, 3.5, 2, 10}, {Problem::FollowUpOutOfRange}},
+      {"follow-up 25", 250000, 25, {100, 3.5, 2, 10}, {Problem::FollowUpOutOfRange}},
+      {"payout 79.99", 250000, 6, {79.99, 3.5, 2, 10}, {Problem::PayoutOutOfRange}},
+      {"payout 80 passes", 250000, 6, {80, 3.5, 2, 10}, {}},
+      {"payout 100.01", 250000, 6, {100.01, 3.5, 2, 10}, {Problem::PayoutOutOfRange}},
+      {"nominal 0", 250000, 6, {100, 0, 2, 10}, {Problem::NominalOutOfRange}},
+      {"nominal 25", 250000, 6, {100, 25, 2, 10}, {Problem::NominalOutOfRange}},
+      {"repayment -0.1", 250000, 6, {100, 3.5, -0.1, 10}, {Problem::RepaymentOutOfRange}},
+      {"repayment 0 passes", 250000, 3, {100, 3.5, 0, 10}, {}},
+      {"repayment 10.01", 250000, 6, {100, 3.5, 10.01, 10}, {Problem::RepaymentOutOfRange}},
+      {"fixed 0", 250000, 6, {100, 3.5, 2, 0}, {Problem::FixedYearsOutOfRange}},
+      {"fixed 26", 250000, 6, {100, 3.5, 2, 26}, {Problem::FixedYearsOutOfRange}},
+      {"two at once", 250000, 6, {70, 3.5, 2, 30}, {Problem::PayoutOutOfRange, Problem::FixedYearsOutOfRange}},
+      {"not a number", 250000, 6, {NAN, 3.5, 2, 10}, {Problem::PayoutOutOfRange}},
+  };
+  for (const Case& c : cases) {
+    CompareInputs in;
+    in.volume = c.volume;
+    in.followUpRate = c.followUp;
+    in.offers[1] = c.offer;
+    const CompareResults r = CompareOffers(in);
+    std::vector<Problem> found;
+    for (const Finding& f : r.findings) {
+      EXPECT_EQ(f.offer, f.problem == Problem::VolumeOutOfRange || f.problem == Problem::FollowUpOutOfRange ? -1 : 1)
+          << c.name;
+      found.push_back(f.problem);
+    }
+    EXPECT_EQ(found, c.problems) << c.name;
+    const bool offerFine = c.problems.empty() || c.problems == std::vector<Problem>{Problem::FollowUpOutOfRange};
+    EXPECT_EQ(r.offers[1].plausible, offerFine) << c.name;
+    EXPECT_EQ(r.cheapest, c.problems.empty() ? 1 : -1) << c.name;
+  }
+}
+
+TEST(CompareEngine, WithoutAFollowUpRateOnlyTheFixedPeriodIsKnown) {
+  CompareInputs in = FirstRun();
+  in.followUpRate = 30;
+  const CompareResults r = CompareOffers(in);
+  EXPECT_EQ(r.offers[0].run.debtFree, DebtFree::Unknown);
+  EXPECT_EQ(Cents(r.offers[0].run.fixedInterest), "77736.45");
+  EXPECT_EQ(r.offers[0].run.course.size(), 121u);
+  EXPECT_EQ(r.cheapest, -1);
+}
+
+TEST(CompareEngine, PlausibilityLinesNameTheOffers) {
+  const std::array<std::string, kOfferCount> names = {"Angebot 1 (Bank A)", "Angebot 2", "Angebot 3", "Angebot 4"};
+  EXPECT_EQ(PlausibilityText({}, names), "OK");
+  EXPECT_EQ(PlausibilityText({{-1, Problem::FollowUpOutOfRange}, {0, Problem::PayoutOutOfRange},
+                              {1, Problem::FixedYearsOutOfRange}},
+                             names),
+            "Anschlusszins außerhalb der Grenzen (über 0 bis unter 25 %)\r\n"
+            "Angebot 1 (Bank A): Auszahlungskurs außerhalb der Grenzen (80 bis 100 %)\r\n"
+            "Angebot 2: Zinsbindung außerhalb der Grenzen (1 bis 25 Jahre)");
+  CompareInputs none;
+  none.volume = 250000;
+  none.followUpRate = 6;
+  const CompareResults r = CompareOffers(none);
+  ASSERT_EQ(r.findings.size(), 1u);
+  EXPECT_EQ(r.findings[0].problem, Problem::NoOffer);
+}
+
+TEST(CompareEngine, TheFirstOfEqualCostsIsTheCheapest) {
+  CompareInputs in;
+  in.volume = 250000;
+  in.followUpRate = 6;
+  in.offers[1] = Offer{100, 3.9, 2.0, 15};
+  in.offers[3] = Offer{100, 3.9, 2.0, 15};
+  EXPECT_EQ(CompareOffers(in).cheapest, 1);
+}
+
+}  // namespace
+}  // namespace fa3

@@ -1,0 +1,106 @@
+// The offer comparison in the real window: "Neu" offers it after the
+// fourteen, it calculates, prints its report and offers its file type.
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+
+#include "app/document_classes.h"
+#include "tests/desktop/view_test_support.h"
+
+namespace fa3 {
+namespace {
+
+TEST_F(Desktop, NewOffersTheComparisonAfterTheFourteen) {
+  CMainFrame* frame = nullptr;
+  {
+    ModalWatcher startUp;
+    frame = Start().MainFrame();
+  }
+  QStringList offered;
+  ModalWatcher watcher([&](QWidget* modal) {
+    if (auto* list = modal->findChild<QListWidget*>())
+      for (int k = 0; k < list->count(); ++k) offered << list->item(k)->text();
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+  });
+  frame->FileNew();
+  ASSERT_EQ(offered.size(), 15);
+  EXPECT_EQ(offered.first(), QStringLiteral("Annuitäten- hypothekendarlehen"));
+  EXPECT_EQ(offered[13], QStringLiteral("Effektivzinssolver"));
+  EXPECT_EQ(offered.last(), QStringLiteral("Angebotsvergleich"));
+}
+
+TEST_F(Desktop, TheComparisonCalculatesPrintsAndOffersItsFileType) {
+  QStringList filters;
+  int previewPages = -1;
+  const QString pdf = home_.filePath(QStringLiteral("vergleich.pdf"));
+  ModalWatcher watcher([&](QWidget* modal) {
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) filters << files->nameFilters();
+    if (auto* preview = modal->findChild<QPrintPreviewWidget*>()) previewPages = preview->pageCount();
+    if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
+      // The user prints into a PDF file.
+      print->printer()->setOutputFormat(QPrinter::PdfFormat);
+      print->printer()->setOutputFileName(pdf);
+      print->done(QDialog::Accepted);
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    }
+  });
+  CMainFrame& frame = *Start().MainFrame();
+  CChildFrame* child = frame.OpenNew(*FindByKey("compare"));
+  ASSERT_NE(child, nullptr);
+  EXPECT_TRUE(child->windowTitle().startsWith(QStringLiteral("Angebotsvergleich")));
+  const std::pair<int, const char*> firstRun[] = {{1004, "250000"}, {1005, "6.0"},  {1010, "Euro"},
+                                                  {1100, "Bank A"}, {1121, "98"},   {1142, "3.9"},
+                                                  {1144, "15"},     {1160, ""},     {1162, ""}};
+  for (const auto& [id, text] : firstRun) EXPECT_EQ(Field(child, id), QString::fromUtf8(text)) << id;
+  // The row labels stand once, beside the first offer.
+  EXPECT_TRUE(child->findChildren<QLabel*>().size() > 0);
+  int monthlyRateLabels = 0;
+  for (QLabel* l : child->findChildren<QLabel*>()) monthlyRateLabels += l->text() == QStringLiteral("Monatsrate");
+  EXPECT_EQ(monthlyRateLabels, 1);
+
+  QTest::mouseClick(qobject_cast<QPushButton*>(Control(child, 1000)), Qt::LeftButton);
+  const std::pair<int, const char*> results[] = {
+      {1105, "1145.83"},   {1125, "1104.17"},           {1145, "1229.17"},   {1146, "148296.27"},
+      {1147, "3.97"},      {1149, "30 Jahre 6 Monate"}, {1151, "199071.93"}, {1131, "329612.63"},
+      {1152, "günstigstes Angebot"}, {1112, ""},        {1014, "OK"}};
+  for (const auto& [id, text] : results) EXPECT_EQ(Field(child, id), QString::fromUtf8(text)) << id;
+  EXPECT_TRUE(child->isWindowModified());
+
+  frame.PrintActive(static_cast<int>(PrintMode::Preview));
+  EXPECT_EQ(previewPages, 1);
+
+  // "Kurzbericht drucken": one page into the PDF file.
+  QTest::mouseClick(qobject_cast<QPushButton*>(Control(child, 1021)), Qt::LeftButton);
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF"));
+  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page>"), 1)
+      << "pages";
+
+  // Open and save dialogs offer the type (the pattern follows the shown text, hidden).
+  const QString type = QStringLiteral("Angebotsvergleich Files (*.vgl) (*.vgl)");
+  frame.FileOpen();
+  EXPECT_TRUE(filters.contains(type)) << filters.join(QLatin1Char('|')).toStdString();
+  filters.clear();
+  EXPECT_FALSE(child->SaveAs());
+  EXPECT_EQ(filters, QStringList{type});
+
+  // Saved and opened again, the offers come back from the file.
+  const QString path = home_.filePath(QStringLiteral("angebote.vgl"));
+  ASSERT_TRUE(child->SaveAs(path));
+  child->close();
+  QApplication::processEvents();
+  app_->Store().WriteText("vergleich", "bezeichnung1", "Andere Bank");
+  CChildFrame* reopened = frame.OpenFile(path);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(Field(reopened, 1100), QStringLiteral("Bank A"));
+  EXPECT_EQ(Field(reopened, 1144), QStringLiteral("15"));
+  EXPECT_FALSE(reopened->isWindowModified());
+}
+
+}  // namespace
+}  // namespace fa3
