@@ -886,6 +886,8 @@ void FormView::ShowPage(int id, const std::string& location) {
 QWidget* FormView::ReplaceControl(QWidget* old, QWidget* replacement) {
   replacement->setObjectName(old->objectName());
   replacement->setProperty("fa3ControlId", old->property("fa3ControlId"));
+  replacement->setAccessibleName(old->accessibleName());
+  replacement->setAccessibleDescription(old->accessibleDescription());
   replacement->setGeometry(old->geometry());
   replacement->setEnabled(old->isEnabled());
   replacement->stackUnder(old);

@@ -19,6 +19,7 @@ class Usability : public Desktop {
       Start();
     }
     app_.reset();
+    ModalWatcher tips;  // a second start shows the tips
     CMainFrame& frame = *Start().MainFrame();
     frame.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
