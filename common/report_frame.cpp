@@ -67,7 +67,10 @@ void DrawShortReport(Canvas& canvas, int width, int height, const ShortReport& r
   }
   size_t columns = 0;
   for (const auto& [label, values] : report.columnTable) columns = std::max(columns, values.size());
-  const int columnsX = Part(width, 3, 8);
+  // The columns start right of the widest label, with two blanks before them.
+  int columnsX = Part(width, 3, 8);
+  for (const auto& [label, values] : report.columnTable)
+    columnsX = std::max(columnsX, x + canvas.TextWidth(label, body) + canvas.TextWidth("  ", body));
   for (size_t k = 0; k < report.columnTable.size(); ++k) {
     const auto& [label, values] = report.columnTable[k];
     const int rowY = tableY + static_cast<int>(k) * f.step;

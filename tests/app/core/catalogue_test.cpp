@@ -88,7 +88,7 @@ TEST(Catalogue, EveryReportLeavesRoomBetweenLabelsAndValues) {
         }
       EXPECT_GT(checked, 2) << e.key;
     }
-    EXPECT_EQ(reports, 11);
+    EXPECT_EQ(reports, 12);  // the eleven of the calculators with a report, and the comparison
   }
 }
 

@@ -277,18 +277,19 @@ TEST(CompareForm, TheShortReportTabulatesTheOffersAndStatesTheAssumption) {
       if (op.text == text) return &op;
     return nullptr;
   };
-  // step 110; the table below the two first lines, values from 3/8 of the width.
+  // step 110; the table below the two first lines, its columns from two blanks
+  // right of the widest label ("Restschuld nach Bindung:", 1890), a third of the rest each.
   const std::pair<const char*, std::pair<int, int>> expected[] = {
       {"Vergleich von Hypothekenangeboten", {200, 660}},
       {"Kreditvolumen:", {200, 1100}},
       {"250000", {2400, 1100}},
       {"Anschlusszins in % p.a.:", {200, 1210}},
       {"Bezeichnung:", {200, 1430}},
-      {"Bank A", {1800, 1430}},
-      {"Angebot 2", {1800 + 1000, 1430}},
-      {"Bank C", {1800 + 2000, 1430}},
+      {"Bank A", {1890, 1430}},
+      {"Angebot 2", {1890 + 970, 1430}},
+      {"Bank C", {1890 + 2 * 970, 1430}},
       {"Gesamtkosten:", {200, 1320 + 12 * 110}},
-      {"329612.63", {2800, 1320 + 12 * 110}},
+      {"329612.63", {2860, 1320 + 12 * 110}},
       {"Bank A schuldenfrei nach:", {200, 3300}},
       {"39 Jahre 8 Monate", {2400, 3300}},
       {"Angebot 2 schuldenfrei nach:", {200, 3410}},
@@ -310,8 +311,8 @@ TEST(CompareForm, TheShortReportTabulatesTheOffersAndStatesTheAssumption) {
       if (op.x == x && op.y == y) return op.text;
     return std::string("(nichts)");
   };
-  EXPECT_EQ(textAt(3800, 1320 + 11 * 110), "199071.93");  // interest to the end
-  EXPECT_EQ(textAt(3800, 1320 + 12 * 110), "199071.93");  // total cost
+  EXPECT_EQ(textAt(3830, 1320 + 11 * 110), "199071.93");  // interest to the end
+  EXPECT_EQ(textAt(3830, 1320 + 12 * 110), "199071.93");  // total cost
   EXPECT_EQ(textAt(2400, 3630), "Bank C");
   // Nothing of the page runs into the footer.
   for (const auto& op : ops) {
