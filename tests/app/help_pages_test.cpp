@@ -14,9 +14,9 @@
 #include "common/product.h"
 #include "forms/calculator_form.h"
 #include "forms/help_pane.h"
-#include "forms/shared_settings.h"
 #include "forms/memory_form.h"
 #include "forms/page_dialogs.h"
+#include "forms/shared_settings.h"
 
 namespace fa3 {
 namespace {
@@ -33,11 +33,10 @@ std::string Read(const fs::path& p) {
 TEST(HelpPages, EveryPageOfTheTableIsShipped) {
   const fs::path res = fs::path(FA3_SOURCE_DIR) / "res";
   const std::string qrc = Read(res / "fa3.qrc");
-  for (const char* page :
-       {"\\htmlframes\\a.htm", "\\htmlframes\\b.htm", "\\htmlframes\\c.htm", "\\htmlframes\\d.htm",
-        "\\htmlframes\\e.htm", "\\htmlframes\\f.htm", "\\htmlframes\\g.htm", "\\htmlframes\\h.htm",
-        "\\htmlframes\\i.htm", "\\htmlframes\\k.htm", "\\htmlframes\\l.htm", "\\htmlframes\\euro.htm",
-        "\\htmlframes\\vergleich.htm"}) {
+  for (const char* page : {"\\htmlframes\\a.htm", "\\htmlframes\\b.htm", "\\htmlframes\\c.htm", "\\htmlframes\\d.htm",
+                           "\\htmlframes\\e.htm", "\\htmlframes\\f.htm", "\\htmlframes\\g.htm", "\\htmlframes\\h.htm",
+                           "\\htmlframes\\i.htm", "\\htmlframes\\k.htm", "\\htmlframes\\l.htm",
+                           "\\htmlframes\\euro.htm", "\\htmlframes\\vergleich.htm"}) {
     const std::string path = HelpPagePath(res.string(), page);
     const std::string html = Read(path);
     EXPECT_NE(html.find("<h1>"), std::string::npos) << path;
@@ -53,9 +52,13 @@ std::string PageText(const std::string& html) {
   std::string text;
   bool inTag = false;
   for (char c : html) {
-    if (c == '<') inTag = true;
-    else if (c == '>') { inTag = false; text += ' '; }
-    else if (!inTag) text += c;
+    if (c == '<')
+      inTag = true;
+    else if (c == '>') {
+      inTag = false;
+      text += ' ';
+    } else if (!inTag)
+      text += c;
   }
   const std::pair<const char*, const char*> entities[] = {
       {"&nbsp;", " "}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}};
@@ -92,11 +95,12 @@ TEST(HelpPages, EveryPaneNamesTheFieldsAsTheFormLabelsThem) {
     HeadlessSession session(store, *doc);
     MemoryForm& form = session.Open(e.makeForm());
     if (!form.Logic().Table().Find(kHelpPaneField)) continue;
+    // Only the calculators' own pages; a tool may show other text in that place.
     const std::string page = form.Text(kHelpPaneField);
-    if (page.empty()) continue;
+    if (page.find("htmlframes") == std::string::npos) continue;
     ++panes;
     const std::string text = PageText(Read(page));
-    ASSERT_FALSE(text.empty()) << page;
+    ASSERT_FALSE(text.empty()) << e.key << ": " << page;
     // A row per year ("nach 1. Jahr" ... "nach 20. Jahr") is named as a range from its first to its last row.
     const std::regex yearRow(R"((.*?)(\d+)\. Jahr)");
     std::map<std::string, std::pair<int, int>> yearRows;
@@ -113,8 +117,8 @@ TEST(HelpPages, EveryPaneNamesTheFieldsAsTheFormLabelsThem) {
       EXPECT_NE(text.find(name), std::string::npos) << e.key << ": " << page << " lacks \"" << name << "\"";
     }
     for (const auto& [prefix, years] : yearRows) {
-      const std::string range = prefix + std::to_string(years.first) + ". Jahr … " + prefix +
-                                std::to_string(years.second) + ". Jahr";
+      const std::string range =
+          prefix + std::to_string(years.first) + ". Jahr … " + prefix + std::to_string(years.second) + ". Jahr";
       EXPECT_NE(text.find(range), std::string::npos) << e.key << ": " << page << " lacks \"" << range << "\"";
     }
   }
