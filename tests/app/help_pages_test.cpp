@@ -3,14 +3,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 
+#include "app/catalogue.h"
 #include "app/document_classes.h"
 #include "app/shell_keys.h"
 #include "common/product.h"
+#include "forms/calculator_form.h"
 #include "forms/help_pane.h"
 #include "forms/memory_form.h"
 #include "forms/page_dialogs.h"
+#include "forms/shared_settings.h"
 
 namespace fa3 {
 namespace {
@@ -27,11 +33,10 @@ std::string Read(const fs::path& p) {
 TEST(HelpPages, EveryPageOfTheTableIsShipped) {
   const fs::path res = fs::path(FA3_SOURCE_DIR) / "res";
   const std::string qrc = Read(res / "fa3.qrc");
-  for (const char* page :
-       {"\\htmlframes\\a.htm", "\\htmlframes\\b.htm", "\\htmlframes\\c.htm", "\\htmlframes\\d.htm",
-        "\\htmlframes\\e.htm", "\\htmlframes\\f.htm", "\\htmlframes\\g.htm", "\\htmlframes\\h.htm",
-        "\\htmlframes\\i.htm", "\\htmlframes\\k.htm", "\\htmlframes\\l.htm", "\\htmlframes\\euro.htm",
-        "\\htmlframes\\vergleich.htm"}) {
+  for (const char* page : {"\\htmlframes\\a.htm", "\\htmlframes\\b.htm", "\\htmlframes\\c.htm", "\\htmlframes\\d.htm",
+                           "\\htmlframes\\e.htm", "\\htmlframes\\f.htm", "\\htmlframes\\g.htm", "\\htmlframes\\h.htm",
+                           "\\htmlframes\\i.htm", "\\htmlframes\\k.htm", "\\htmlframes\\l.htm",
+                           "\\htmlframes\\euro.htm", "\\htmlframes\\vergleich.htm"}) {
     const std::string path = HelpPagePath(res.string(), page);
     const std::string html = Read(path);
     EXPECT_NE(html.find("<h1>"), std::string::npos) << path;
@@ -40,6 +45,84 @@ TEST(HelpPages, EveryPageOfTheTableIsShipped) {
   // These two name the product's addresses and are made from templates at build time.
   for (const char* page : {"\\fasystem\\fasystem.htm", "\\willkommen\\wilko.htm"})
     EXPECT_TRUE(fs::is_regular_file(HelpPagePath(res.string(), page) + ".in")) << page;
+}
+
+// The page's text with tags dropped, the few entities decoded and runs of blanks made one.
+std::string PageText(const std::string& html) {
+  std::string text;
+  bool inTag = false;
+  for (char c : html) {
+    if (c == '<')
+      inTag = true;
+    else if (c == '>') {
+      inTag = false;
+      text += ' ';
+    } else if (!inTag)
+      text += c;
+  }
+  const std::pair<const char*, const char*> entities[] = {
+      {"&nbsp;", " "}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}};
+  for (const auto& [entity, plain] : entities)
+    for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+      text.replace(at, std::string(entity).size(), plain);
+  std::string collapsed;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    if (blank && (collapsed.empty() || collapsed.back() == ' ')) continue;
+    collapsed += blank ? ' ' : c;
+  }
+  return collapsed;
+}
+
+std::string FieldName(std::string label) {
+  std::erase(label, '&');
+  while (!label.empty() && (label.back() == ':' || label.back() == ' ' || label.back() == '*')) label.pop_back();
+  return label;
+}
+
+// A help pane names each input and result as its form labels it.
+TEST(HelpPages, EveryPaneNamesTheFieldsAsTheFormLabelsThem) {
+  // Shared by every form and explained on the program's general pages.
+  const std::set<std::string> general = {"Plausibilität", "Anmerkungen", "Währung"};
+  const fs::path res = fs::path(FA3_SOURCE_DIR) / "res";
+  int panes = 0;
+  for (const auto& e : Catalogue()) {
+    if (!e.IsBuilt()) continue;
+    MemorySettingsStore store;
+    store.WriteText("Waehrung", "Name", "Euro");
+    store.WriteText(kDirSection, kProgramFolderKey, res.string());
+    std::unique_ptr<CalcDocument> doc = NewDocument(e);
+    HeadlessSession session(store, *doc);
+    MemoryForm& form = session.Open(e.makeForm());
+    if (!form.Logic().Table().Find(kHelpPaneField)) continue;
+    // Only the calculators' own pages; a tool may show other text in that place.
+    const std::string page = form.Text(kHelpPaneField);
+    if (page.find("htmlframes") == std::string::npos) continue;
+    ++panes;
+    const std::string text = PageText(Read(page));
+    ASSERT_FALSE(text.empty()) << e.key << ": " << page;
+    // A row per year ("nach 1. Jahr" ... "nach 20. Jahr") is named as a range from its first to its last row.
+    const std::regex yearRow(R"((.*?)(\d+)\. Jahr)");
+    std::map<std::string, std::pair<int, int>> yearRows;
+    for (const ControlSpec& c : form.Logic().Table().controls) {
+      if (c.kind != ControlKind::Edit && c.kind != ControlKind::Result) continue;
+      const std::string name = FieldName(c.label);
+      if (name.empty() || general.contains(name)) continue;
+      if (std::smatch m; std::regex_match(name, m, yearRow)) {
+        const int year = std::stoi(m[2]);
+        auto [it, fresh] = yearRows.try_emplace(m[1], year, year);
+        it->second = {std::min(it->second.first, year), std::max(it->second.second, year)};
+        continue;
+      }
+      EXPECT_NE(text.find(name), std::string::npos) << e.key << ": " << page << " lacks \"" << name << "\"";
+    }
+    for (const auto& [prefix, years] : yearRows) {
+      const std::string range =
+          prefix + std::to_string(years.first) + ". Jahr … " + prefix + std::to_string(years.second) + ". Jahr";
+      EXPECT_NE(text.find(range), std::string::npos) << e.key << ": " << page << " lacks \"" << range << "\"";
+    }
+  }
+  EXPECT_GE(panes, 12);
 }
 
 TEST(HelpPages, TheTipsFileHoldsTwentyTipsOrMore) {
