@@ -15,15 +15,15 @@ constexpr int kGrid = 1003, kLine = 1100, kBars = 1101;
 class ChartAndGrid : public FormLogic {
  public:
   const FormSpec& Table() const override {
-    static const FormSpec spec{"chart_and_grid",
-                               "Verlauf",
-                               0,
-                               400,
-                               200,
-                               {{kGrid, ControlKind::Grid, "", {5, 5, 120, 190}, 0, {}},
-                                {kLine, ControlKind::Chart, "", {130, 5, 260, 90}, 0, {}},
-                                {kBars, ControlKind::Chart, "", {130, 100, 260, 90}, 0, {}}}};
-    return spec;
+    static const FormSpec table{"chart_and_grid",
+                                "Verlauf",
+                                0,
+                                400,
+                                200,
+                                {{kGrid, ControlKind::Grid, "", {5, 5, 120, 190}, 0, {}},
+                                 {kLine, ControlKind::Chart, "", {130, 5, 260, 90}, 0, {}},
+                                 {kBars, ControlKind::Chart, "", {130, 100, 260, 90}, 0, {}}}};
+    return table;
   }
   void OnOpen(Form& form) override {
     form.SetGridSize(kGrid, 3, 2);
@@ -34,7 +34,10 @@ class ChartAndGrid : public FormLogic {
     form.SetCell(kGrid, 2, 0, "2");
     form.SetCell(kGrid, 2, 1, "5058.71");
     form.SetChart(kLine, {ChartKind::Line, "Kapital", "Jahr", "Betrag", {{"Kapital", {{1, 2466.14}, {2, 5058.71}}}}});
-    form.SetChart(kBars, {ChartKind::StackedBars, "Je Jahr", "Jahr", "Betrag",
+    form.SetChart(kBars, {ChartKind::StackedBars,
+                          "Je Jahr",
+                          "Jahr",
+                          "Betrag",
                           {{"Zinsen", {{1, 1}, {2, 2}}}, {"Tilgung", {{1, 3}, {2, 4}}}}});
   }
 };
@@ -67,7 +70,8 @@ TEST_F(Desktop, ChartsAreDrawnFromTheirDescriptionsAndGridsTakenAway) {
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->contextMenuPolicy(), Qt::CustomContextMenu);
   const ExportTable table = TableOf(*grid, "Verlauf");
-  EXPECT_EQ(table.rows, (std::vector<std::vector<std::string>>{{"Jahr", "Kapital"}, {"1", "2466.14"}, {"2", "5058.71"}}));
+  EXPECT_EQ(table.rows,
+            (std::vector<std::vector<std::string>>{{"Jahr", "Kapital"}, {"1", "2466.14"}, {"2", "5058.71"}}));
 }
 
 }  // namespace
