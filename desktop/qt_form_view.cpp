@@ -48,6 +48,7 @@
 #include "desktop/table_export_qt.h"
 #include "forms/accessible_name.h"
 #include "forms/help_pane.h"
+#include "forms/reading_order.h"
 
 namespace fa3 {
 namespace {
@@ -534,6 +535,18 @@ void FormView::Build() {
     placed_.push_back({&c, w, label});
     if (c.id != 0 && !byId_.count(c.id)) byId_[c.id] = w;
   }
+  // Tab walks the controls as a reader meets them.
+  std::vector<Placed> read;
+  for (const ControlSpec* c : ReadingOrder(table))
+    for (const Placed& p : placed_)
+      if (p.control == c) read.push_back(p);
+  placed_ = std::move(read);
+  QWidget* previous = nullptr;
+  for (const Placed& p : placed_) {
+    if (!(p.widget->focusPolicy() & Qt::TabFocus)) continue;
+    if (previous) QWidget::setTabOrder(previous, p.widget);
+    previous = p.widget;
+  }
   BindAccessKeys(this);
   Layout();
 }
@@ -589,7 +602,7 @@ void FormView::BeforeSave() {
 }
 
 void FormView::FocusFirstInput() {
-  // Widgets were made in table order, which is the tab order.
+  // Controls stand in reading order, which is the tab order.
   QWidget* first = nullptr;
   for (const Placed& p : placed_) {
     if (!TakesTabFocus(p.widget)) continue;

@@ -76,6 +76,24 @@ TEST_F(Usability, EveryControlOfEveryFormAndDialogHasAnAccessibleName) {
   EXPECT_FALSE(Control(loan, 1002)->accessibleDescription().isEmpty());
 }
 
+// Tab walks a form as it is read: each "?" right after its field, a column
+// of commands from top to bottom.
+TEST_F(Usability, TabWalksAFormInReadingOrder) {
+  CMainFrame& frame = StartAgain();
+  auto walk = [&](CChildFrame* child, int from, int steps) {
+    std::vector<int> ids;
+    QWidget* w = Control(child, from);
+    for (int i = 0; i < steps; ++i, w = w->nextInFocusChain()) {
+      while (!(w->focusPolicy() & Qt::TabFocus) || !w->property("fa3ControlId").isValid()) w = w->nextInFocusChain();
+      ids.push_back(w->property("fa3ControlId").toInt());
+    }
+    return ids;
+  };
+  EXPECT_EQ(walk(frame.OpenNew(*FindByKey("annuity")), 1004, 5), (std::vector<int>{1004, 1024, 1005, 1025, 1006}));
+  EXPECT_EQ(walk(frame.OpenNew(*FindByKey("solver")), 1020, 6),
+            (std::vector<int>{1020, 1000, 1022, 1110, 1111, 1021}));
+}
+
 TEST_F(Usability, TheLoansSecondaryWindowsOpenInsideTheScreen) {
   CMainFrame& frame = StartAgain();
   const QRect screen = frame.screen()->availableGeometry();
@@ -143,3 +161,4 @@ TEST_F(Usability, TypingWithoutCalculatingAsksOnCloseAndYesSavesWhatTheFormShows
 
 }  // namespace
 }  // namespace fa3
+

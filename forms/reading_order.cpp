@@ -1,0 +1,65 @@
+#include "forms/reading_order.h"
+
+#include <algorithm>
+#include <map>
+
+namespace fa3 {
+namespace {
+
+// At most this many dialog units between a control and the button beside it.
+constexpr int kBesideGap = 8;
+
+bool IsCommand(const ControlSpec& c) { return c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox; }
+
+// The control that `button` stands right beside on its row, if any: the
+// nearest one ending left of it whose height holds the whole button.
+const ControlSpec* Beside(const FormSpec& form, const ControlSpec& button) {
+  const ControlSpec* best = nullptr;
+  int bestGap = kBesideGap + 1;
+  for (const ControlSpec& c : form.controls) {
+    if (&c == &button || c.kind == ControlKind::Label) continue;
+    const int gap = button.rect.x - (c.rect.x + c.rect.width);
+    const bool sameRow = button.rect.y >= c.rect.y && button.rect.y + button.rect.height <= c.rect.y + c.rect.height;
+    if (sameRow && gap >= 0 && gap < bestGap) {
+      best = &c;
+      bestGap = gap;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+std::vector<const ControlSpec*> ReadingOrder(const FormSpec& form) {
+  std::map<const ControlSpec*, std::vector<const ControlSpec*>> companions;
+  std::vector<const ControlSpec*> order;
+  for (const ControlSpec& c : form.controls) {
+    const ControlSpec* partner = c.kind == ControlKind::Button ? Beside(form, c) : nullptr;
+    if (partner)
+      companions[partner].push_back(&c);
+    else
+      order.push_back(&c);
+  }
+  // Runs of commands in one column, top to bottom.
+  for (auto run = order.begin(); run != order.end();) {
+    auto end = run;
+    while (end != order.end() && IsCommand(**end) && (*end)->rect.x == (*run)->rect.x) ++end;
+    if (end == run) {
+      ++run;
+      continue;
+    }
+    std::stable_sort(run, end, [](const ControlSpec* a, const ControlSpec* b) { return a->rect.y < b->rect.y; });
+    run = end;
+  }
+  std::vector<const ControlSpec*> out;
+  out.reserve(form.controls.size());
+  // A companion may itself have one beside it ("?" next to a button).
+  auto put = [&](auto& self, const ControlSpec* c) -> void {
+    out.push_back(c);
+    for (const ControlSpec* companion : companions[c]) self(self, companion);
+  };
+  for (const ControlSpec* c : order) put(put, c);
+  return out;
+}
+
+}  // namespace fa3
