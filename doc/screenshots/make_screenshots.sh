@@ -24,7 +24,7 @@ sleep 4            # the help pane renders
 import -window root "$here/annuity.png"
 
 # "Zahlungsverlauf ansehen": nineteen tab stops after the first input (the other
-# inputs, the results, notes, the "?" buttons, "Berechnung").
+# inputs each with its "?", the results, notes and their "?", "Berechnung").
 xdotool key --delay 30 $(printf 'Tab %.0s' $(seq 19)) space
 schedule=$(window '^Zahlungsverlauf')
 sleep 1
