@@ -129,16 +129,23 @@ class ChartWidget : public QChartView {
 
   void Show(const Chart& description) {
     auto* chart = new QChart;
-    chart->setTitle(Q(description.title));
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setVisible(description.series.size() > 1);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setVisible(false);
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setMargins(QMargins(4, 4, 4, 4));
-    if (description.kind == ChartKind::Line)
-      AddLines(*chart, description);
-    else
-      AddBars(*chart, description);
+    // Without a single point (no calculation yet, or a failed one) the chart
+    // stays blank rather than show empty axes.
+    const bool drawn = std::any_of(description.series.begin(), description.series.end(),
+                                   [](const ChartSeries& s) { return !s.points.empty(); });
+    if (drawn) {
+      chart->setTitle(Q(description.title));
+      chart->legend()->setVisible(description.series.size() > 1);
+      chart->legend()->setAlignment(Qt::AlignBottom);
+      if (description.kind == ChartKind::Line)
+        AddLines(*chart, description);
+      else
+        AddBars(*chart, description);
+    }
     QChart* old = this->chart();
     setChart(chart);
     delete old;  // the view does not delete a chart it is given

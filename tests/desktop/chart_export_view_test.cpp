@@ -65,6 +65,11 @@ TEST_F(Desktop, ChartsAreDrawnFromTheirDescriptionsAndGridsTakenAway) {
   // A new description replaces the chart.
   view.SetChart(kBars, {});
   EXPECT_TRUE(bars->chart()->series().isEmpty());
+  // Series without a point (a failed calculation) leave it blank, without axes.
+  view.SetChart(kLine, {ChartKind::Line, "Kapital", "Jahr", "Betrag", {{"Kapital", {}}}});
+  EXPECT_TRUE(line->chart()->series().isEmpty());
+  EXPECT_TRUE(line->chart()->axes().isEmpty());
+  EXPECT_TRUE(line->chart()->title().isEmpty());
 
   auto* grid = qobject_cast<QTableWidget*>(view.Control(kGrid));
   ASSERT_NE(grid, nullptr);
