@@ -608,6 +608,9 @@ void FormView::FocusFirstInput() {
     if (!TakesTabFocus(p.widget)) continue;
     if (IsInput(p.widget)) {
       p.widget->setFocus(Qt::TabFocusReason);
+      // What the user types replaces the figure, also when the window only
+      // becomes active later.
+      if (auto* field = qobject_cast<QLineEdit*>(p.widget)) field->selectAll();
       return;
     }
     if (!first) first = p.widget;

@@ -31,8 +31,8 @@ FormSpec MakeSpec() {
       FigureAt(kNominalRate, "Jahresnominalzins in % p.a.:", 20, 150, 60),
       FigureAt(kTerm, "Laufzeit in Jahren:", 20, 150, 70),
       FigureAt(kRepayment, "Tilgung anfänglich in %:", 20, 150, 80),
-      FigureAt(kRate, "Rate (Annuität):", 250, 371, 40, 75),
-      FigureAt(kResidualWithout, "Restschuld ohne Sondertilgungen:", 250, 371, 50, 75),
+      FigureAt(kRate, "Rate (Annuität):", 215, 340, 40, 75),
+      FigureAt(kResidualWithout, "Restschuld ohne Sondertilgungen:", 215, 340, 50, 75),
   };
   constexpr int kFieldX[5] = {65, 155, 250, 355, 460};
   constexpr int kLabelX[5] = {20, 110, 200, 300, 405};

@@ -132,6 +132,7 @@ TEST_F(Keyboard, EveryWayOfOpeningFocusesTheFirstInput) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
   ASSERT_EQ(frame.Children().size(), 1);
   EXPECT_EQ(Focused(), Control(frame.ActiveChild(), 1004));
+  EXPECT_EQ(qobject_cast<QLineEdit*>(Focused())->selectedText(), QStringLiteral("123456"));
 
   ModalWatcher watcher;
   frame.ActiveChild()->close();
@@ -156,6 +157,8 @@ TEST_F(Keyboard, EveryWayOfOpeningFocusesTheFirstInput) {
     CChildFrame* child = open();
     ASSERT_NE(child, nullptr) << way;
     EXPECT_EQ(Focused(), Control(child, 1004)) << way;
+    // Typing replaces the figure rather than going in front of it.
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(Focused())->hasSelectedText()) << way;
     child->close();
     QApplication::processEvents();
   }
