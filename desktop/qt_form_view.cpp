@@ -186,6 +186,17 @@ void ShowFitting(QLineEdit* field, const QString& text) {
   field->setProperty("fa3FullText", text);
 }
 
+// A caption that a small window or a large font cuts is read in full as the
+// button's tooltip.
+void ShowCaptionFitting(QPushButton* button, const std::string& caption) {
+  const QString plain = Q(PlainCaption(caption));
+  const QFontMetrics metrics(button->font());
+  int widest = 0;
+  for (const QString& line : plain.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+  const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+  button->setToolTip(widest + 2 * margin > button->width() ? plain : QString());
+}
+
 QMessageBox::Icon ToQt(MessageIcon icon) {
   switch (icon) {
     case MessageIcon::Exclamation:
@@ -576,6 +587,7 @@ void FormView::Layout() {
       r.setHeight(line);
     }
     p.widget->setGeometry(r);
+    if (auto* button = qobject_cast<QPushButton*>(p.widget)) ShowCaptionFitting(button, p.control->label);
     if (auto* box = qobject_cast<QCheckBox*>(p.widget); box && (p.control->flags & kMultiLine)) {
       const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
                             style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
@@ -701,6 +713,7 @@ void FormView::SetText(int id, const std::string& text) {
     pe->setTextCursor(cursor);
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     b->setText(t);
+    if (auto* button = qobject_cast<QPushButton*>(b)) ShowCaptionFitting(button, text);
   } else if (auto* box = qobject_cast<QComboBox*>(w)) {
     if (box->isEditable())
       box->setEditText(t);

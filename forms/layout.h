@@ -35,9 +35,10 @@ struct FieldColumn {
 // Command buttons of the usual size, one below the other at x.
 struct ButtonColumn {
   int x = 0;
+  int width = 110;
 
   ControlSpec Button(int id, const char* caption, int y, unsigned flags = 0) const {
-    return {id, ControlKind::Button, caption, {x, y, 110, 20}, flags, {}};
+    return {id, ControlKind::Button, caption, {x, y, width, 20}, flags, {}};
   }
 };
 

@@ -25,7 +25,8 @@ using K = ControlKind;
 ControlSpec HelpButton(int id, int x, int y) { return {id, K::Button, "?", {x, y, 15, 10}, kFlat, {}}; }
 
 constexpr FieldColumn kColumn{.fieldX = 105, .fieldWidth = 110, .labelWidth = 90};
-constexpr ButtonColumn kButtons{250};
+// Wide enough for "Sondertilgungen berücksichtigen" also in a large font.
+constexpr ButtonColumn kButtons{.x = 246, .width = 117};
 
 FormSpec MakeSpec() {
   FormSpec s{"annuity", "Berechnung Annuitäten- Hypothekendarlehen", 101, 531, 246, {}};

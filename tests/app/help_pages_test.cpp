@@ -80,7 +80,7 @@ std::string FieldName(std::string label) {
   return label;
 }
 
-// A help pane names each input and result as its form labels it.
+// A help pane names each input, choice and result as its form labels it.
 TEST(HelpPages, EveryPaneNamesTheFieldsAsTheFormLabelsThem) {
   // Shared by every form and explained on the program's general pages.
   const std::set<std::string> general = {"Plausibilität", "Anmerkungen", "Währung"};
@@ -105,7 +105,7 @@ TEST(HelpPages, EveryPaneNamesTheFieldsAsTheFormLabelsThem) {
     const std::regex yearRow(R"((.*?)(\d+)\. Jahr)");
     std::map<std::string, std::pair<int, int>> yearRows;
     for (const ControlSpec& c : form.Logic().Table().controls) {
-      if (c.kind != ControlKind::Edit && c.kind != ControlKind::Result) continue;
+      if (c.kind != ControlKind::Edit && c.kind != ControlKind::Result && c.kind != ControlKind::DropList) continue;
       const std::string name = FieldName(c.label);
       if (name.empty() || general.contains(name)) continue;
       if (std::smatch m; std::regex_match(name, m, yearRow)) {

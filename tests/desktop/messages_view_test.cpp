@@ -62,5 +62,32 @@ TEST_F(Desktop, DialogMessagesAreReadableInFull) {
   }
 }
 
+// Two buttons with one long caption: the narrow one cuts it and offers it as
+// its tooltip, the wide one shows it whole and needs none.
+class TwoButtons : public FormLogic {
+ public:
+  const FormSpec& Table() const override {
+    static const FormSpec table{"test",
+                                "Test",
+                                1,
+                                300,
+                                60,
+                                {{1000, ControlKind::Button, "Sondertilgungen &berücksichtigen", {5, 5, 40, 14}, 0, {}},
+                                 {1001, ControlKind::Button, "Sondertilgungen &berücksichtigen", {5, 25, 280, 14}, 0, {}}}};
+    return table;
+  }
+};
+
+TEST_F(Desktop, AButtonCaptionItsButtonCutsIsItsTooltip) {
+  MemorySettingsStore store;
+  FormView view(std::make_unique<TwoButtons>(), nullptr, store);
+  view.resize(view.BaseSize());
+  view.Open();
+  EXPECT_EQ(view.Control(1000)->toolTip(), QStringLiteral("Sondertilgungen berücksichtigen"));
+  EXPECT_EQ(view.Control(1001)->toolTip(), QString());
+  view.SetText(1000, "Ende");
+  EXPECT_EQ(view.Control(1000)->toolTip(), QString());
+}
+
 }  // namespace
 }  // namespace fa3
