@@ -47,8 +47,10 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-// Calculators with a menu of their own (the others show the main menu).
-bool HasOwnMenu(int resource) { return resource == 129 || (resource >= 133 && resource <= 141) || resource == 144; }
+// Calculators whose documents are files carry a menu of their own, with
+// saving and the window commands; the pages without files (converter, tools,
+// solver) show the main menu.
+bool HasOwnMenu(const CatalogueEntry& entry) { return entry.HasFileType(); }
 
 std::vector<std::string> DataFolderList() {
   std::vector<std::string> out;
@@ -313,7 +315,7 @@ void CMainFrame::BuildMenus() {
 
 void CMainFrame::ShowMenuFor(QMdiSubWindow* window) {
   auto* child = qobject_cast<CChildFrame*>(window);
-  const bool calc = child && HasOwnMenu(child->Entry().resource);
+  const bool calc = child && HasOwnMenu(child->Entry());
   if (calc == calcMenuShown_ && !menuBar()->actions().isEmpty()) {
     EnsureTipsItem();
     return;

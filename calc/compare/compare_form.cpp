@@ -23,9 +23,9 @@ using K = ControlKind;
 constexpr int kLabelX = 5;
 constexpr int kLabelWidth = 95;
 constexpr int kColumnX = 105;
-constexpr int kColumnStep = 70;
-constexpr int kColumnWidth = 66;
-constexpr int kButtonX = 390;
+constexpr int kColumnStep = 73;
+constexpr int kColumnWidth = 70;  // room for "günstigstes Angebot"
+constexpr int kButtonX = 400;
 
 int RowY(int field) { return field < kMonthlyRate ? 52 + 14 * field : 128 + 14 * (field - kMonthlyRate); }
 
@@ -70,7 +70,7 @@ ControlSpec OfferCell(int offer, int field) {
 }
 
 FormSpec MakeSpec() {
-  FormSpec s{"compare", "Angebotsvergleich", 160, 736, 314, {}};
+  FormSpec s{"compare", "Angebotsvergleich", 160, 744, 314, {}};
   s.controls = {
       Shared(kVolume, K::Edit, "Kreditvolumen", 5, kRightAligned),
       Shared(kFollowUpRate, K::Edit, "Anschlusszins in % p.a.", 19, kRightAligned),
@@ -84,20 +84,20 @@ FormSpec MakeSpec() {
   s.controls.push_back({kPlausibility,
                         K::Result,
                         "Plausibilität:",
-                        {kColumnX, 244, 276, 26},
+                        {kColumnX, 244, 289, 26},
                         kReadOnly | kBorder | kMultiLine | kVScroll,
                         {kLabelX, 246, kLabelWidth, 10}});
   s.controls.push_back({kNotes,
                         K::Edit,
                         "Anmerkungen:",
-                        {kColumnX, 274, 276, 34},
+                        {kColumnX, 274, 289, 34},
                         kMultiLine | kVScroll | kWantReturn,
                         {kLabelX, 276, kLabelWidth, 10}});
   s.controls.push_back({kCalculate, K::Button, "Berechnung", {kButtonX, 5, 110, 20}, kDefaultButton, {}});
   s.controls.push_back({kPrintReport, K::Button, "Kurzbericht drucken", {kButtonX, 28, 110, 20}, 0, {}});
   s.controls.push_back({kSetDefaults, K::Button, "Setze Ausgangswerte", {kButtonX, 51, 110, 20}, 0, {}});
   s.controls.push_back({kChart, K::Chart, "", {kButtonX, 80, 200, 228}, 0, {}});
-  s.controls.push_back({kHelpPane, K::Browser, "", {598, 5, 130, 303}, 0, {}});
+  s.controls.push_back({kHelpPane, K::Browser, "", {606, 5, 130, 303}, 0, {}});
   return s;
 }
 

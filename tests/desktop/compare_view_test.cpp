@@ -68,6 +68,12 @@ TEST_F(Desktop, TheComparisonCalculatesPrintsAndOffersItsFileType) {
       {1152, "günstigstes Angebot"}, {1112, ""},        {1014, "OK"}};
   for (const auto& [id, text] : results) EXPECT_EQ(Field(child, id), QString::fromUtf8(text)) << id;
   EXPECT_TRUE(child->isWindowModified());
+  // The mark fits its field (a cut text would be offered as the tooltip).
+  EXPECT_TRUE(Control(child, 1152)->toolTip().isEmpty());
+  // A calculator with files carries the calculator menu, saving and the window commands.
+  QStringList menus;
+  for (QAction* a : frame.menuBar()->actions()) menus << a->text();
+  EXPECT_EQ(menus, (QStringList{"&Datei", "&Ansicht", "&Fenster", "&?"}));
 
   frame.PrintActive(static_cast<int>(PrintMode::Preview));
   EXPECT_EQ(previewPages, 1);
