@@ -16,8 +16,9 @@ bool IsCommand(const ControlSpec& c) { return c.kind == ControlKind::Button || c
 const ControlSpec* Beside(const FormSpec& form, const ControlSpec& button) {
   const ControlSpec* best = nullptr;
   int bestGap = kBesideGap + 1;
+  if (button.rect.width == 0) return best;  // a control without a place stands nowhere
   for (const ControlSpec& c : form.controls) {
-    if (&c == &button || c.kind == ControlKind::Label) continue;
+    if (&c == &button || c.kind == ControlKind::Label || c.rect.width == 0) continue;
     const int gap = button.rect.x - (c.rect.x + c.rect.width);
     const bool sameRow = button.rect.y >= c.rect.y && button.rect.y + button.rect.height <= c.rect.y + c.rect.height;
     if (sameRow && gap >= 0 && gap < bestGap) {

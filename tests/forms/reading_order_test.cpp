@@ -36,8 +36,8 @@ TEST(ReadingOrder, AButtonBesideAControlFollowsItAndACommandColumnReadsDownwards
   EXPECT_EQ(Ids(form), (std::vector<int>{1004, 1024, 1005, 1025, 1014, 1000, 1021, 1031, 1110, 1022}));
 }
 
-// A table already in reading order stays as it is, fields side by side
-// included.
+// A table already in reading order stays as it is, fields side by side and
+// controls without a place included.
 TEST(ReadingOrder, KeepsATableThatIsAlreadyInReadingOrder) {
   FormSpec form{"test", "Test", 1, 400, 200, {}};
   form.controls = {
@@ -46,8 +46,10 @@ TEST(ReadingOrder, KeepsATableThatIsAlreadyInReadingOrder) {
       Field(1004, 70),
       Command(1000, 5),
       Command(1021, 30),
+      {1001, ControlKind::Button, "Ende", {}, 0, {}},  // controls without a place
+      {1014, ControlKind::Result, "Plausibilität:", {}, kReadOnly, {}},
   };
-  EXPECT_EQ(Ids(form), (std::vector<int>{1018, 1019, 1004, 1000, 1021}));
+  EXPECT_EQ(Ids(form), (std::vector<int>{1018, 1019, 1004, 1000, 1021, 1001, 1014}));
 }
 
 }  // namespace
