@@ -13,18 +13,7 @@ namespace fa3 {
 namespace {
 
 TEST_F(Desktop, NewOffersTheComparisonAfterTheFourteen) {
-  CMainFrame* frame = nullptr;
-  {
-    ModalWatcher startUp;
-    frame = Start().MainFrame();
-  }
-  QStringList offered;
-  ModalWatcher watcher([&](QWidget* modal) {
-    if (auto* list = modal->findChild<QListWidget*>())
-      for (int k = 0; k < list->count(); ++k) offered << list->item(k)->text();
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-  });
-  frame->FileNew();
+  const QStringList offered = NewChoices();
   ASSERT_EQ(offered.size(), 15);
   EXPECT_EQ(offered.first(), QStringLiteral("Annuitäten- hypothekendarlehen"));
   EXPECT_EQ(offered[13], QStringLiteral("Effektivzinssolver"));

@@ -121,18 +121,7 @@ TEST_F(Desktop, ConverterPageShowsItsPaneAndEachWindowHasItsOwn) {
 }
 
 TEST_F(Desktop, NewOffersTheSavingsAndToolsCalculators) {
-  CMainFrame* frame = nullptr;
-  {
-    ModalWatcher startUp;
-    frame = Start().MainFrame();
-  }
-  QStringList offered;
-  ModalWatcher watcher([&](QWidget* modal) {
-    if (auto* list = modal->findChild<QListWidget*>())
-      for (int k = 0; k < list->count(); ++k) offered << list->item(k)->text();
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-  });
-  frame->FileNew();
+  const QStringList offered = NewChoices();
   for (const char* name : {"Festgeld", "Lebensversicherung", "Währungsrechner", "Diverse Tools"})
     EXPECT_TRUE(offered.contains(QString::fromUtf8(name))) << name;
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -92,6 +93,22 @@ class Desktop : public ::testing::Test {
     const bool started = app_->InitInstance(args);
     if (ok) *ok = started;
     return *app_;
+  }
+  // Starts the program and lists what "Neu" offers, then cancels it.
+  QStringList NewChoices() {
+    CMainFrame* frame = nullptr;
+    {
+      ModalWatcher startUp;
+      frame = Start().MainFrame();
+    }
+    QStringList offered;
+    ModalWatcher watcher([&](QWidget* modal) {
+      if (auto* list = modal->findChild<QListWidget*>())
+        for (int k = 0; k < list->count(); ++k) offered << list->item(k)->text();
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    });
+    frame->FileNew();
+    return offered;
   }
   static QString Field(CChildFrame* child, int id) { return QString::fromStdString(child->View().Text(id)); }
   static QWidget* Control(CChildFrame* child, int id) { return child->View().Control(id); }
