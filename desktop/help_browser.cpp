@@ -2,6 +2,7 @@
 #include "desktop/help_browser.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLibrary>
@@ -69,7 +70,8 @@ void ProvideSharedOpenGLContext() {
 
 using MakePane = QWidget* (*)(QWidget*, const QUrl&);
 
-// The web engine's module: beside the program (build tree, relocated install), else where it was installed.
+// The web engine's module: beside the program (build tree), else in the
+// installation's module folder, both found from where the program lies.
 MakePane LoadScriptPaneModule(QString* error) {
   static MakePane make = nullptr;
   static QString failure;
@@ -77,16 +79,7 @@ MakePane LoadScriptPaneModule(QString* error) {
   if (!tried) {
     tried = true;
     const QString programDir = QCoreApplication::applicationDirPath();
-    QStringList folders{programDir};
-#ifdef FA3_MODULE_SUBDIR
-    folders << programDir + QStringLiteral("/../" FA3_MODULE_SUBDIR);
-#endif
-#ifdef FA3_MODULE_DIR
-    folders << QStringLiteral(FA3_MODULE_DIR);
-#endif
-#ifdef FA3_BUILD_MODULE_DIR
-    folders << QStringLiteral(FA3_BUILD_MODULE_DIR);
-#endif
+    const QStringList folders{programDir, QDir::cleanPath(programDir + QStringLiteral("/" FA3_MODULES_FROM_PROGRAM))};
     const QString name = QStringLiteral("/fa3scriptpane.so");
     for (const QString& folder : folders) {
       if (!QFile::exists(folder + name)) continue;
