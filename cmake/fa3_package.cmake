@@ -11,10 +11,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Finanzmathematik für den privaten Gebrau
 # The summary is the synopsis line; the description below it adds to it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Annuitätendarlehen mit Zahlungsverlauf, Ratenkredite, Leasing, Effektivzins\n\
- beliebiger Zahlungsströme, Renditen von Wertpapieren, Sparpläne und\n\
- Lebensversicherungen, ein Vergleich von Hypothekenangeboten bis zur\n\
- Schuldenfreiheit, jeder Rechner in einem eigenen Fenster; dazu fa3calc,\n\
- der Rechner ohne Fenster.")
+beliebiger Zahlungsströme, Renditen von Wertpapieren, Sparpläne und\n\
+Lebensversicherungen, ein Vergleich von Hypothekenangeboten bis zur\n\
+Schuldenfreiheit, jeder Rechner in einem eigenen Fenster; dazu fa3calc,\n\
+der Rechner ohne Fenster.")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
@@ -43,6 +43,8 @@ endfunction()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/changelog.Debian.in ${CMAKE_BINARY_DIR}/debian/changelog.Debian @ONLY)
 fa3_gzip(${CMAKE_BINARY_DIR}/debian/changelog.Debian ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
 install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/fa3)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME fa3)
 # fa3.1 and fa3calc.1 from their one source: each page is its part of the
 # file, followed by the part every page ends with.
 configure_file(${PROJECT_SOURCE_DIR}/doc/man/pages.man.in ${CMAKE_BINARY_DIR}/man/pages.man @ONLY)

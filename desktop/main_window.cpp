@@ -43,6 +43,10 @@
 #include "forms/settings_store.h"
 
 namespace fa3 {
+
+// The size the secondary windows get too: bounded by the screen, with room for the frame (qt_form_view.cpp).
+QSize FittingSize(QSize wanted, const QWidget* near);
+
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
@@ -83,8 +87,11 @@ CMainFrame::CMainFrame(SettingsStore& store, QWidget* parent) : QMainWindow(pare
     UpdateTitle();
   });
   ShowMenuFor(nullptr);
-  // Full screen from the top-left corner.
-  if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+  // The whole screen from the top-left corner, its title bar and frame inside it too.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    resize(FittingSize(screen->availableGeometry().size(), nullptr));
+    move(screen->availableGeometry().topLeft());  // where the frame goes
+  }
 }
 
 CMainFrame::~CMainFrame() {

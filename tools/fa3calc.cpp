@@ -213,6 +213,7 @@ int Run(const Options& o) {
     std::cerr << problem << "\n";
     status = 1;
   }
+  store.Flush();
   if (auto err = store.Failure()) {
     std::cerr << *err << "\n";
     status = 1;

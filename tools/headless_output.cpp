@@ -258,7 +258,8 @@ void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSett
         });
         out << "}";
       });
-      out << ",\"note\":" << Json(chart.note) << "}";
+      if (!chart.note.empty()) out << ",\"note\":" << Json(chart.note);
+      out << "}";
       first = false;
     }
     out << "}}";

@@ -87,7 +87,7 @@ TEST_F(Desktop, TheComparisonCalculatesPrintsAndOffersItsFileType) {
   // The first filter, the one the dialog opens with, shows every calculation file.
   ASSERT_FALSE(filters.isEmpty());
   EXPECT_TRUE(filters.first().startsWith(QStringLiteral("Alle Berechnungen ("))) << filters.first().toStdString();
-  EXPECT_EQ(openFilter, filters.first());
+  EXPECT_EQ(openFilter, QStringLiteral("Alle Berechnungen"));  // as shown, without its patterns
   for (const auto& e : Catalogue())
     if (e.IsBuilt() && e.HasFileType()) {
       const QString pattern = QStringLiteral("*") + QString::fromStdString(e.Extension());

@@ -115,7 +115,9 @@ QString Unreachable(QWidget* window) {
 TEST_F(Usability, EveryWindowOpensInsideTheScreenAndScrollsWhereItsFormIsLarger) {
   CMainFrame& frame = StartAgain();
   const QRect screen = frame.screen()->availableGeometry();
-  EXPECT_TRUE(screen.contains(frame.frameGeometry()));
+  EXPECT_TRUE(screen.contains(frame.frameGeometry()))
+      << frame.frameGeometry().width() << "x" << frame.frameGeometry().height() << "+" << frame.frameGeometry().x() << "+"
+      << frame.frameGeometry().y() << " on " << screen.width() << "x" << screen.height();
   QStringList outside;
   ModalWatcher watcher([&](QWidget* modal) {
     const QString name = modal->windowTitle() + QStringLiteral(" %1x%2").arg(modal->width()).arg(modal->height());
@@ -130,7 +132,7 @@ TEST_F(Usability, EveryWindowOpensInsideTheScreenAndScrollsWhereItsFormIsLarger)
     if (!entry.IsBuilt()) continue;
     CChildFrame* child = frame.OpenNew(entry);
     ASSERT_NE(child, nullptr) << entry.key;
-    const QString name = QString::fromStdString(entry.key);
+    const QString name = QString::fromUtf8(entry.key.data(), static_cast<qsizetype>(entry.key.size()));
     if (!area->viewport()->rect().contains(child->geometry()))
       outside << name + QStringLiteral(" %1x%2").arg(child->width()).arg(child->height());
     if (const QString cut = Unreachable(child); !cut.isEmpty()) outside << name + QLatin1Char(' ') + cut;
