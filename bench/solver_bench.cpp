@@ -77,8 +77,41 @@ void FastToTheLimit(benchmark::State& state) {
   state.counters["limit"] = result.limitReached ? 1.0 : 0.0;
 }
 
+// Outlay and return of 1 in every month, the return of month 0 a hair
+// larger: the present values cancel up to 1e-11 at every rate, far inside
+// the rounding of the sums. The search runs up to the 100 % question, which
+// is answered no. With `tail` the last month's outlay is a hair larger too,
+// so that a month whose return falls short comes last.
+Stream Cancelling(std::size_t months, bool tail) {
+  Stream s{std::vector<double>(months, 1.0), std::vector<double>(months, 1.0)};
+  s.returns[0] = 1.0 + 1e-11;
+  if (tail) s.outlays[months - 1] = 1.0 + 1e-15;
+  return s;
+}
+
+template <auto Solver, bool kTail>
+void RunCancelling(benchmark::State& state) {
+  const Stream s = Cancelling(static_cast<std::size_t>(state.range(0)), kTail);
+  const fa3::SolverCheck check = fa3::CEffektivSolver::CheckInput(s.outlays.data(), s.returns.data(), s.outlays.size());
+  fa3::SolverResult result;
+  for (auto _ : state) {
+    result = Solver(
+        s.outlays.data(), s.returns.data(), s.outlays.size(), check, [](int) {}, [] { return false; }, fa3::kRateLimit);
+    benchmark::DoNotOptimize(result.passes);
+  }
+  state.counters["passes"] = static_cast<double>(result.passes);
+  state.counters["evaluations"] = static_cast<double>(result.evaluations);
+  state.counters["bounds"] = static_cast<double>(result.boundEvaluations);
+  state.counters["aborted"] = result.aborted ? 1.0 : 0.0;
+}
+
+void FastCancelling(benchmark::State& state) { RunCancelling<&fa3::CEffektivSolver::Solve, false>(state); }
+void FastCancellingTail(benchmark::State& state) { RunCancelling<&fa3::CEffektivSolver::Solve, true>(state); }
+
 }  // namespace
 
+BENCHMARK(FastCancelling)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FastCancellingTail)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Fast)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Fast)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainScan)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);

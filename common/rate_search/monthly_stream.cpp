@@ -136,10 +136,27 @@ CashFlowPresentValues::CashFlowPresentValues(const double* outlays, const double
       tail.outlay = std::max(tail.outlay, std::fabs(outlay));
       tail.ret = std::max(tail.ret, std::fabs(ret));
     }
+    if (shortfallEnd_ == 0 && ret < outlay) {
+      shortfallEnd_ = i + 1;
+    }
     if (i % kCheckpoint == 0) {
       tails_[i / kCheckpoint] = tail;
     }
   }
+}
+
+// For a rate r >= 0 every power std::pow(1 + r, y) is at least 1 (or +inf),
+// so a month whose return is at least its outlay gives a term of A at least
+// its term of B (division by the same positive power is monotone), and a
+// zero amount, which the sum skips, counts as adding 0. Rounded addition is
+// monotone in both operands, so A >= B after such a month whenever it held
+// before. From one past the last month whose return falls short on, that
+// holds up to the end: A >= B after any such month proves no crossing.
+std::size_t CashFlowPresentValues::CarriesFrom(double rateFrom) const {
+  if (!(hasReturns_ && allFinite_ && rateFrom >= 0.0)) {
+    return n_ + 1;
+  }
+  return shortfallEnd_;
 }
 
 // Once the terms still to come are all below a quarter unit in the last place
@@ -198,6 +215,12 @@ PresentValues CashFlowPresentValues::At(double rate) const {
 // needed, but A and B are bounded at opposite ends of the stretch.
 StretchBound CashFlowPresentValues::Bound(double rateFrom, double rateTo) const {
   StretchBound bound;
+  if (CarriesFrom(rateFrom) == 0) {
+    // A = B = 0 before the first month, and no month falls short.
+    bound.clear = true;
+    bound.gapEstimate = std::numeric_limits<double>::quiet_NaN();
+    return bound;
+  }
   if (hasReturns_ && allFinite_ && NetBound(rateFrom, rateTo, bound)) {
     return bound;
   }
@@ -206,12 +229,22 @@ StretchBound CashFlowPresentValues::Bound(double rateFrom, double rateTo) const 
 
 // Whether the net bound settles the stretch (clear, or so far from clear
 // that the monotone bound cannot help either).
+// What the rounding of the scan's sums over `terms` payments (and of the
+// net bound itself) can add to or take from A - B, where the terms' bounds
+// add up to magnitude.
+double CashFlowPresentValues::NetMargin(double terms, double magnitude) const {
+  return 2.0 * (2.0 * terms + kPowError + 8.0) * kUnit * magnitude + terms * (maxAbsAmount_ + 1.0) * 0x1p-1000;
+}
+
 bool CashFlowPresentValues::NetBound(double rateFrom, double rateTo, StretchBound& bound) const {
   PowerChain from(1.0 + rateFrom);
   PowerChain to(1.0 + rateTo);
+  const std::size_t carries = CarriesFrom(rateFrom);
   double netLow = 0.0;
   double magnitude = 0.0;
   double estimate = 0.0;
+  double terms = 0.0;
+  bool clearEarly = false;  // A > B after a month from which on it carries
   for (std::size_t i = 0; i < n_; ++i) {
     const double outlay = outlays_[i];
     const double ret = returns_[i];
@@ -224,6 +257,11 @@ bool CashFlowPresentValues::NetBound(double rateFrom, double rateTo, StretchBoun
       netLow += net > 0.0 ? net * w.ofUpper : net * w.ofLower;
       magnitude += (std::fabs(ret) + std::fabs(outlay)) * w.ofLower;
       estimate += net * w.ofUpper;
+      terms += 1.0;
+      // The sums so far are those of the stream cut after month i, so the
+      // margin of that stream proves A > B there; the loop goes on only
+      // for the estimate.
+      clearEarly = clearEarly || (i + 1 >= carries && magnitude < DBL_MAX / 8.0 && netLow > NetMargin(terms, magnitude));
     }
     if ((i + 1) % kCheckpoint == 0 && i + 1 < n_) {
       // Each later term is at most the tail's largest amounts over the
@@ -238,13 +276,15 @@ bool CashFlowPresentValues::NetBound(double rateFrom, double rateTo, StretchBoun
       }
     }
   }
+  bound.gapEstimate = estimate;
+  if (clearEarly) {
+    bound.clear = true;
+    return true;
+  }
   if (!(magnitude < DBL_MAX / 8.0)) {
     return false;
   }
-  const double terms = static_cast<double>(payments_);
-  const double margin =
-      2.0 * (2.0 * terms + kPowError + 8.0) * kUnit * magnitude + terms * (maxAbsAmount_ + 1.0) * 0x1p-1000;
-  bound.gapEstimate = estimate;
+  const double margin = NetMargin(static_cast<double>(payments_), magnitude);
   if (netLow > margin) {
     bound.clear = true;
     return true;
@@ -259,6 +299,8 @@ StretchBound CashFlowPresentValues::MonotoneBound(double rateFrom, double rateTo
   double bHigh = 0.0;
   double aEstimate = 0.0;
   double bEstimate = 0.0;
+  const std::size_t carries = CarriesFrom(rateFrom);
+  bool clearEarly = false;  // A >= B after a month from which on it carries
   for (std::size_t i = 0; i < n_; ++i) {
     const double outlay = outlays_[i];
     const double ret = returns_[i];
@@ -277,12 +319,14 @@ StretchBound CashFlowPresentValues::MonotoneBound(double rateFrom, double rateTo
       bHigh += outlay > 0.0 ? outlay * w.ofLower : outlay * w.ofUpper;
       bEstimate += outlay * w.ofUpper;
     }
+    // The partial sums bound those of the scan after month i.
+    clearEarly = clearEarly || (i + 1 >= carries && aLow >= bHigh);
   }
   if (!hasReturns_) {
     aLow = kStartPresentValueReturns;
     aEstimate = kStartPresentValueReturns;
   }
-  return {aLow >= bHigh, aEstimate - bEstimate};
+  return {clearEarly || aLow >= bHigh, aEstimate - bEstimate};
 }
 
 bool MonthlyStreamStop::StopsAt(double rate) {
@@ -294,7 +338,7 @@ bool MonthlyStreamStop::StopsAt(double rate) {
 
 bool MonthlyStreamStop::ProvenClear(double from, double to) {
   const StretchBound bound = flow_.Bound(from, to);
-  if (bound.clear && movedOn_) movedOn_(bound.gapEstimate);
+  if (bound.clear && movedOn_ && !std::isnan(bound.gapEstimate)) movedOn_(bound.gapEstimate);
   return bound.clear;
 }
 

@@ -28,7 +28,8 @@ struct PresentValues {
 struct StretchBound {
   // No trial rate of the stretch can give A < B.
   bool clear = false;
-  // Gap at the upper end, approximately: for showing progress only.
+  // Gap at the upper end, approximately: for showing progress only; NaN
+  // when the stretch was decided without one.
   double gapEstimate = 0.0;
 };
 
@@ -56,8 +57,13 @@ class CashFlowPresentValues {
   };
   static constexpr std::size_t kCheckpoint = 64;
 
+  double NetMargin(double terms, double magnitude) const;
   bool NetBound(double rateFrom, double rateTo, StretchBound& bound) const;
   StretchBound MonotoneBound(double rateFrom, double rateTo) const;
+  // The first month from which on A >= B after a month carries over to the
+  // end at every rate of a stretch starting at rateFrom (every later month
+  // returns at least its outlay), or n_ when that cannot be used.
+  std::size_t CarriesFrom(double rateFrom) const;
 
   // The caller's series, read in place.
   const double* outlays_;
@@ -69,6 +75,8 @@ class CashFlowPresentValues {
   bool neverCrosses_ = false;
   bool allFinite_ = true;
   double maxAbsAmount_ = 0.0;
+  // One past the last month whose return is below its outlay (0: none).
+  std::size_t shortfallEnd_ = 0;
 };
 
 // The scans' stop test over a monthly stream: A < B.
