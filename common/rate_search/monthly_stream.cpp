@@ -105,6 +105,76 @@ Reciprocals ReciprocalBounds(const PowerChain& from, const PowerChain& to, doubl
   return {1.0 / to.Upper(), 1.0 / from.Lower()};
 }
 
+// Below x by more than the rounding of the operation that gave x (for x
+// that is not tiny).
+double Down(double x) { return x - 4.0 * kUnit * std::fabs(x); }
+
+// The spacing of the doubles in the one binade that holds every real in
+// [lo, hi] (ends computed with one rounding each), or 0 when there is none.
+double CommonSpacing(double lo, double hi) {
+  const double widen = 4.0 * kUnit * std::max(std::fabs(lo), std::fabs(hi));
+  lo -= widen;
+  hi += widen;
+  if (!(lo > 0.0 || hi < 0.0)) {
+    return 0.0;  // zero inside, or no number
+  }
+  const double small = std::min(std::fabs(lo), std::fabs(hi));
+  const double large = std::max(std::fabs(lo), std::fabs(hi));
+  if (!(small >= 0x1p-900 && large < 0x1p1000)) {
+    return 0.0;
+  }
+  const int e = std::ilogb(small);
+  return std::ilogb(large) == e ? std::ldexp(1.0, e - 52) : 0.0;
+}
+
+// A lower bound of the computed A - B after each month, for sums that cancel
+// far inside their rounding (exact_search.md, "Difference bound"). A month
+// that pays out and returns the same amount adds the same term to both sums;
+// while both sums stay in one binade, rounding moves them alike, so a lower
+// bound that is an even multiple of the spacing there survives the month.
+class DifferenceBound {
+ public:
+  // One month: its terms lie in [aLo, aHi] and [bLo, bHi] (0 for an amount
+  // of 0), the sums before it in [sumALo, sumAHi] and [sumBLo, sumBHi];
+  // `equal` when return and outlay are the same amount, `notShort` when the
+  // return is at least the outlay; netLow bounds (a - b) from below.
+  void Month(bool equal, bool notShort, double netLow, double aLo, double aHi, double bLo, double bHi,
+             double sumALo, double sumAHi, double sumBLo, double sumBHi) {
+    if (!Tracking()) {
+      return;
+    }
+    const double lo = std::min(sumALo + aLo, sumBLo + bLo);
+    const double hi = std::max(sumAHi + aHi, sumBHi + bHi);
+    // Each sum's rounding moves it by at most kUnit times its size.
+    const double rounding = 2.0 * kUnit * std::max(std::fabs(lo), std::fabs(hi)) * (1.0 + 16.0 * kUnit);
+    if (equal) {
+      const double spacing = CommonSpacing(lo, hi);
+      if (low_ >= 0.0 && spacing > 0.0) {
+        // c = the largest even multiple of the spacing not above low_:
+        // fl(z + c) = fl(z) + c for z and z + c in the binade.
+        const double twice = 2.0 * spacing;
+        low_ = std::floor(low_ / twice) * twice;
+        return;
+      }
+      const double next = Down(low_ - rounding);
+      low_ = low_ >= 0.0 ? std::max(0.0, next) : next;
+      return;
+    }
+    if (notShort) {
+      netLow = std::max(netLow, 0.0);
+    }
+    const double before = Down(low_ + netLow);  // the exact difference before rounding, at least
+    const double next = Down(before - rounding);
+    low_ = before >= 0.0 ? std::max(0.0, next) : next;
+  }
+
+  bool Tracking() const { return low_ >= -DBL_MAX; }
+  bool NotBelowZero() const { return low_ >= 0.0; }
+
+ private:
+  double low_ = 0.0;  // A = B = 0 before the first month
+};
+
 // Adding any x with |x| below this to s gives s again.
 double QuarterUlp(double s) {
   if (!std::isfinite(s) || !(std::fabs(s) >= 0x1p-900)) {
@@ -296,10 +366,13 @@ StretchBound CashFlowPresentValues::MonotoneBound(double rateFrom, double rateTo
   PowerChain from(1.0 + rateFrom);
   PowerChain to(1.0 + rateTo);
   double aLow = 0.0;
+  double aHigh = 0.0;
+  double bLow = 0.0;
   double bHigh = 0.0;
   double aEstimate = 0.0;
   double bEstimate = 0.0;
   const std::size_t carries = CarriesFrom(rateFrom);
+  DifferenceBound difference;
   bool clearEarly = false;  // A >= B after a month from which on it carries
   for (std::size_t i = 0; i < n_; ++i) {
     const double outlay = outlays_[i];
@@ -311,16 +384,31 @@ StretchBound CashFlowPresentValues::MonotoneBound(double rateFrom, double rateTo
     from.MoveTo(i, exponent);
     to.MoveTo(i, exponent);
     const Reciprocals w = ReciprocalBounds(from, to, exponent);
+    const double aLo = ret > 0.0 ? ret * w.ofUpper : ret * w.ofLower;
+    const double aHi = ret > 0.0 ? ret * w.ofLower : ret * w.ofUpper;
+    const double bLo = outlay > 0.0 ? outlay * w.ofUpper : outlay * w.ofLower;
+    const double bHi = outlay > 0.0 ? outlay * w.ofLower : outlay * w.ofUpper;
+    if (carries <= n_ && difference.Tracking()) {
+      // a - b = ret / P - outlay / P for the one computed power P of the
+      // rate: the net amount over P, less the rounding of both divisions.
+      const double net = Down(ret - outlay);
+      const double netTerm = Down(net > 0.0 ? net * w.ofUpper : net * w.ofLower);
+      const double divisions = 2.0 * kUnit * (std::fabs(ret) + std::fabs(outlay)) * w.ofLower * (1.0 + 16.0 * kUnit);
+      difference.Month(ret == outlay, ret >= outlay, Down(netTerm - divisions), aLo, aHi, bLo, bHi, aLow, aHigh,
+                       bLow, bHigh);
+    }
     if (ret != 0.0) {
-      aLow += ret > 0.0 ? ret * w.ofUpper : ret * w.ofLower;
+      aLow += aLo;
+      aHigh += aHi;
       aEstimate += ret * w.ofUpper;
     }
     if (outlay != 0.0) {
-      bHigh += outlay > 0.0 ? outlay * w.ofLower : outlay * w.ofUpper;
+      bLow += bLo;
+      bHigh += bHi;
       bEstimate += outlay * w.ofUpper;
     }
     // The partial sums bound those of the scan after month i.
-    clearEarly = clearEarly || (i + 1 >= carries && aLow >= bHigh);
+    clearEarly = clearEarly || (i + 1 >= carries && (aLow >= bHigh || difference.NotBelowZero()));
   }
   if (!hasReturns_) {
     aLow = kStartPresentValueReturns;
