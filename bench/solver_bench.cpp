@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <random>
 #include <vector>
 
 #include "calc/solver/effektiv_solver.h"
@@ -89,13 +90,30 @@ Stream Cancelling(std::size_t months, bool tail) {
   return s;
 }
 
-template <auto Solver, bool kTail>
-void RunCancelling(benchmark::State& state) {
-  const Stream s = Cancelling(static_cast<std::size_t>(state.range(0)), kTail);
+// The worst case: 1000 paid and returned every month, in a third of the
+// months the return a few units in the last place above or below, and the
+// return of month 0 above by a few units in the last place of the sums.
+// Whether the computed sums cross is decided by the rounding of single
+// additions, so the search tests point by point, as the scan does.
+Stream RoundingNoise(std::size_t months) {
+  Stream s{std::vector<double>(months, 1000.0), std::vector<double>(months, 1000.0)};
+  std::mt19937_64 engine(31);
+  for (std::size_t m = 1; m < months; ++m) {
+    if (engine() % 3 == 0) {
+      const double ulps = static_cast<double>(engine() % 9) - 4.0;
+      s.returns[m] = 1000.0 * (1.0 + ulps * 0x1p-52);
+    }
+  }
+  s.returns[0] += 4.0 * 1000.0 * static_cast<double>(months) * 0x1p-52;
+  return s;
+}
+
+// Up to the 100 % question, answered no.
+void RunToTheQuestion(benchmark::State& state, const Stream& s) {
   const fa3::SolverCheck check = fa3::CEffektivSolver::CheckInput(s.outlays.data(), s.returns.data(), s.outlays.size());
   fa3::SolverResult result;
   for (auto _ : state) {
-    result = Solver(
+    result = fa3::CEffektivSolver::Solve(
         s.outlays.data(), s.returns.data(), s.outlays.size(), check, [](int) {}, [] { return false; }, fa3::kRateLimit);
     benchmark::DoNotOptimize(result.passes);
   }
@@ -105,13 +123,21 @@ void RunCancelling(benchmark::State& state) {
   state.counters["aborted"] = result.aborted ? 1.0 : 0.0;
 }
 
-void FastCancelling(benchmark::State& state) { RunCancelling<&fa3::CEffektivSolver::Solve, false>(state); }
-void FastCancellingTail(benchmark::State& state) { RunCancelling<&fa3::CEffektivSolver::Solve, true>(state); }
+void FastCancelling(benchmark::State& state) {
+  RunToTheQuestion(state, Cancelling(static_cast<std::size_t>(state.range(0)), false));
+}
+void FastCancellingTail(benchmark::State& state) {
+  RunToTheQuestion(state, Cancelling(static_cast<std::size_t>(state.range(0)), true));
+}
+void FastRoundingNoise(benchmark::State& state) {
+  RunToTheQuestion(state, RoundingNoise(static_cast<std::size_t>(state.range(0))));
+}
 
 }  // namespace
 
 BENCHMARK(FastCancelling)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(FastCancellingTail)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FastCancellingTail)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FastRoundingNoise)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Fast)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Fast)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainScan)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
