@@ -105,9 +105,9 @@ Reciprocals ReciprocalBounds(const PowerChain& from, const PowerChain& to, doubl
   return {1.0 / to.Upper(), 1.0 / from.Lower()};
 }
 
-// Below x by more than the rounding of the operation that gave x (for x
-// that is not tiny).
-double Down(double x) { return x - 4.0 * kUnit * std::fabs(x); }
+// Below x by more than the rounding of the operation that gave x, also
+// where that result underflowed.
+double Down(double x) { return x - 4.0 * kUnit * std::fabs(x) - 0x1p-1050; }
 
 // The spacing of the doubles in the one binade that holds every real in
 // [lo, hi] (ends computed with one rounding each), or 0 when there is none.
@@ -160,12 +160,14 @@ class DifferenceBound {
       low_ = low_ >= 0.0 ? std::max(0.0, next) : next;
       return;
     }
+    // A >= B before and a >= b keep A >= B after (monotone rounding).
+    const bool keepsSign = notShort && low_ >= 0.0;
     if (notShort) {
       netLow = std::max(netLow, 0.0);
     }
     const double before = Down(low_ + netLow);  // the exact difference before rounding, at least
     const double next = Down(before - rounding);
-    low_ = before >= 0.0 ? std::max(0.0, next) : next;
+    low_ = keepsSign || before >= 0.0 ? std::max(0.0, next) : next;
   }
 
   bool Tracking() const { return low_ >= -DBL_MAX; }
