@@ -76,8 +76,8 @@ class ConverterPage : public FormLogic {
   static void ShowRates(Form& form) {
     const auto rates = FixedRates();
     form.SetGridSize(kRates, static_cast<int>(rates.size()), 2);
-    form.SetColumnWidth(kRates, 0, 3000);
-    form.SetColumnWidth(kRates, 1, 1200);
+    form.SetColumnWidth(kRates, 0, 3150);
+    form.SetColumnWidth(kRates, 1, 1650);
     form.SetCell(kRates, 0, 0, "Währung");
     form.SetCell(kRates, 0, 1, "Kurs");
     for (std::size_t k = 1; k < rates.size(); ++k) {
