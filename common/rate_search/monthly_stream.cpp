@@ -1,8 +1,10 @@
 #include "common/rate_search/monthly_stream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace fa3 {
@@ -123,8 +125,13 @@ double CommonSpacing(double lo, double hi) {
   if (!(small >= 0x1p-900 && large < 0x1p1000)) {
     return 0.0;
   }
-  const int e = std::ilogb(small);
-  return std::ilogb(large) == e ? std::ldexp(1.0, e - 52) : 0.0;
+  // Both are normal: the binade is the exponent field, and 2^(e - 52) has
+  // the field 52 lower (still normal, as e >= -900).
+  const std::uint64_t field = std::bit_cast<std::uint64_t>(small) >> 52;
+  if ((std::bit_cast<std::uint64_t>(large) >> 52) != field) {
+    return 0.0;
+  }
+  return std::bit_cast<double>((field - 52) << 52);
 }
 
 // A lower bound of the computed A - B after each month, for sums that cancel
@@ -134,47 +141,58 @@ double CommonSpacing(double lo, double hi) {
 // bound that is an even multiple of the spacing there survives the month.
 class DifferenceBound {
  public:
-  // One month: its terms lie in [aLo, aHi] and [bLo, bHi] (0 for an amount
-  // of 0), the sums before it in [sumALo, sumAHi] and [sumBLo, sumBHi];
-  // `equal` when return and outlay are the same amount, `notShort` when the
-  // return is at least the outlay; netLow bounds (a - b) from below.
-  void Month(bool equal, bool notShort, double netLow, double aLo, double aHi, double bLo, double bHi,
-             double sumALo, double sumAHi, double sumBLo, double sumBHi) {
-    if (!Tracking()) {
-      return;
-    }
-    const double lo = std::min(sumALo + aLo, sumBLo + bLo);
-    const double hi = std::max(sumAHi + aHi, sumBHi + bHi);
-    // Each sum's rounding moves it by at most kUnit times its size.
-    const double rounding = 2.0 * kUnit * std::max(std::fabs(lo), std::fabs(hi)) * (1.0 + 16.0 * kUnit);
-    if (equal) {
+  // A month that pays out and returns the same amount; its term lies in
+  // [tLo, tHi], the sums before it in [sumALo, sumAHi] and [sumBLo, sumBHi].
+  void EqualMonth(double tLo, double tHi, double sumALo, double sumAHi, double sumBLo, double sumBHi) {
+    const double lo = std::min(sumALo, sumBLo) + tLo;
+    const double hi = std::max(sumAHi, sumBHi) + tHi;
+    if (low_ >= 0.0) {
       const double spacing = CommonSpacing(lo, hi);
-      if (low_ >= 0.0 && spacing > 0.0) {
+      if (spacing > 0.0) {
         // c = the largest even multiple of the spacing not above low_:
-        // fl(z + c) = fl(z) + c for z and z + c in the binade.
-        const double twice = 2.0 * spacing;
-        low_ = std::floor(low_ / twice) * twice;
+        // fl(z + c) = fl(z) + c for z and z + c in the binade. A multiple
+        // of twice a larger spacing is one of this one too.
+        if (spacing > alignedTo_) {
+          const double twice = 2.0 * spacing;
+          low_ = std::floor(low_ / twice) * twice;
+          alignedTo_ = spacing;
+        }
         return;
       }
-      const double next = Down(low_ - rounding);
-      low_ = low_ >= 0.0 ? std::max(0.0, next) : next;
-      return;
     }
+    Rounded(low_ >= 0.0, low_, lo, hi);
+  }
+
+  // Any other month: its terms lie in [aLo, aHi] and [bLo, bHi] (0 for an
+  // amount of 0), netLow bounds their difference a - b from below, and
+  // notShort says that the return is at least the outlay.
+  void OtherMonth(bool notShort, double netLow, double aLo, double aHi, double bLo, double bHi, double sumALo,
+                  double sumAHi, double sumBLo, double sumBHi) {
     // A >= B before and a >= b keep A >= B after (monotone rounding).
     const bool keepsSign = notShort && low_ >= 0.0;
     if (notShort) {
       netLow = std::max(netLow, 0.0);
     }
     const double before = Down(low_ + netLow);  // the exact difference before rounding, at least
-    const double next = Down(before - rounding);
-    low_ = keepsSign || before >= 0.0 ? std::max(0.0, next) : next;
+    Rounded(keepsSign || before >= 0.0, before, std::min(sumALo + aLo, sumBLo + bLo),
+            std::max(sumAHi + aHi, sumBHi + bHi));
   }
 
   bool Tracking() const { return low_ >= -DBL_MAX; }
   bool NotBelowZero() const { return low_ >= 0.0; }
 
  private:
-  double low_ = 0.0;  // A = B = 0 before the first month
+  // The sums before rounding lie in [lo, hi] and differ by at least before;
+  // each rounding moves a sum by at most kUnit times its size.
+  void Rounded(bool notBelowZero, double before, double lo, double hi) {
+    const double rounding = 2.0 * kUnit * std::max(std::fabs(lo), std::fabs(hi)) * (1.0 + 16.0 * kUnit);
+    const double next = Down(before - rounding);
+    low_ = notBelowZero ? std::max(0.0, next) : next;
+    alignedTo_ = 0.0;
+  }
+
+  double low_ = 0.0;        // A = B = 0 before the first month
+  double alignedTo_ = 0.0;  // low_ is a multiple of twice this spacing
 };
 
 // Adding any x with |x| below this to s gives s again.
@@ -285,7 +303,7 @@ PresentValues CashFlowPresentValues::At(double rate) const {
 // computed sum: A from below, B from above. When the lower bound of A is not
 // below the upper bound of B, A < B cannot happen. No rounding margin is
 // needed, but A and B are bounded at opposite ends of the stretch.
-StretchBound CashFlowPresentValues::Bound(double rateFrom, double rateTo) const {
+StretchBound CashFlowPresentValues::Bound(double rateFrom, double rateTo, BoundOrder order) const {
   StretchBound bound;
   if (CarriesFrom(rateFrom) == 0) {
     // A = B = 0 before the first month, and no month falls short.
@@ -293,14 +311,22 @@ StretchBound CashFlowPresentValues::Bound(double rateFrom, double rateTo) const 
     bound.gapEstimate = std::numeric_limits<double>::quiet_NaN();
     return bound;
   }
-  if (hasReturns_ && allFinite_ && NetBound(rateFrom, rateTo, bound)) {
+  const bool netUsable = hasReturns_ && allFinite_;
+  if (order == BoundOrder::MonotoneFirst) {
+    StretchBound monotone = MonotoneBound(rateFrom, rateTo);
+    if (monotone.clear || !netUsable || !NetBound(rateFrom, rateTo, bound) || !bound.clear) {
+      return monotone;
+    }
     return bound;
   }
-  return MonotoneBound(rateFrom, rateTo);
+  if (netUsable && NetBound(rateFrom, rateTo, bound)) {
+    return bound;
+  }
+  StretchBound monotone = MonotoneBound(rateFrom, rateTo);
+  monotone.byMonotone = true;
+  return monotone;
 }
 
-// Whether the net bound settles the stretch (clear, or so far from clear
-// that the monotone bound cannot help either).
 // What the rounding of the scan's sums over `terms` payments (and of the
 // net bound itself) can add to or take from A - B, where the terms' bounds
 // add up to magnitude.
@@ -308,6 +334,8 @@ double CashFlowPresentValues::NetMargin(double terms, double magnitude) const {
   return 2.0 * (2.0 * terms + kPowError + 8.0) * kUnit * magnitude + terms * (maxAbsAmount_ + 1.0) * 0x1p-1000;
 }
 
+// Whether the net bound settles the stretch (clear, or so far from clear
+// that the monotone bound cannot help either).
 bool CashFlowPresentValues::NetBound(double rateFrom, double rateTo, StretchBound& bound) const {
   PowerChain from(1.0 + rateFrom);
   PowerChain to(1.0 + rateTo);
@@ -391,13 +419,18 @@ StretchBound CashFlowPresentValues::MonotoneBound(double rateFrom, double rateTo
     const double bLo = outlay > 0.0 ? outlay * w.ofUpper : outlay * w.ofLower;
     const double bHi = outlay > 0.0 ? outlay * w.ofLower : outlay * w.ofUpper;
     if (carries <= n_ && difference.Tracking()) {
-      // a - b = ret / P - outlay / P for the one computed power P of the
-      // rate: the net amount over P, less the rounding of both divisions.
-      const double net = Down(ret - outlay);
-      const double netTerm = Down(net > 0.0 ? net * w.ofUpper : net * w.ofLower);
-      const double divisions = 2.0 * kUnit * (std::fabs(ret) + std::fabs(outlay)) * w.ofLower * (1.0 + 16.0 * kUnit);
-      difference.Month(ret == outlay, ret >= outlay, Down(netTerm - divisions), aLo, aHi, bLo, bHi, aLow, aHigh,
-                       bLow, bHigh);
+      if (ret == outlay) {
+        difference.EqualMonth(aLo, aHi, aLow, aHigh, bLow, bHigh);
+      } else {
+        // a - b = ret / P - outlay / P for the one computed power P of the
+        // rate: the net amount over P, less the rounding of both divisions.
+        const double net = Down(ret - outlay);
+        const double netTerm = Down(net > 0.0 ? net * w.ofUpper : net * w.ofLower);
+        const double divisions =
+            2.0 * kUnit * (std::fabs(ret) + std::fabs(outlay)) * w.ofLower * (1.0 + 16.0 * kUnit);
+        difference.OtherMonth(ret >= outlay, Down(netTerm - divisions), aLo, aHi, bLo, bHi, aLow, aHigh, bLow,
+                              bHigh);
+      }
     }
     if (ret != 0.0) {
       aLow += aLo;
@@ -416,7 +449,7 @@ StretchBound CashFlowPresentValues::MonotoneBound(double rateFrom, double rateTo
     aLow = kStartPresentValueReturns;
     aEstimate = kStartPresentValueReturns;
   }
-  return {clearEarly || aLow >= bHigh, aEstimate - bEstimate};
+  return {clearEarly || aLow >= bHigh, aEstimate - bEstimate, true};
 }
 
 bool MonthlyStreamStop::StopsAt(double rate) {
@@ -427,7 +460,9 @@ bool MonthlyStreamStop::StopsAt(double rate) {
 }
 
 bool MonthlyStreamStop::ProvenClear(double from, double to) {
-  const StretchBound bound = flow_.Bound(from, to);
+  const StretchBound bound =
+      flow_.Bound(from, to, monotoneFirst_ ? BoundOrder::MonotoneFirst : BoundOrder::NetFirst);
+  if (bound.clear) monotoneFirst_ = bound.byMonotone;
   if (bound.clear && movedOn_ && !std::isnan(bound.gapEstimate)) movedOn_(bound.gapEstimate);
   return bound.clear;
 }

@@ -31,7 +31,14 @@ struct StretchBound {
   // Gap at the upper end, approximately: for showing progress only; NaN
   // when the stretch was decided without one.
   double gapEstimate = 0.0;
+  // Decided by the monotone (and difference) bound.
+  bool byMonotone = false;
 };
+
+// Which bound a stretch tries first: where the sums cancel, the net bound
+// keeps failing and the monotone one decides, so a search tries first what
+// cleared its last stretch. The result does not depend on the order.
+enum class BoundOrder { NetFirst, MonotoneFirst };
 
 class CashFlowPresentValues {
  public:
@@ -43,7 +50,7 @@ class CashFlowPresentValues {
 
   // Whether A < B is impossible at every trial rate r with
   // rateFrom <= r <= rateTo, as computed by At().
-  StretchBound Bound(double rateFrom, double rateTo) const;
+  StretchBound Bound(double rateFrom, double rateTo, BoundOrder order = BoundOrder::NetFirst) const;
 
   // A is NaN or +inf, or B is NaN or -inf, at every rate: never crosses.
   bool NeverCrosses() const { return neverCrosses_; }
@@ -100,6 +107,7 @@ class MonthlyStreamStop : public StopTest {
   const CashFlowPresentValues& flow_;
   MovedOnHook movedOn_;
   PresentValues last_;
+  bool monotoneFirst_ = false;  // the monotone bound cleared the last stretch
 };
 
 }  // namespace fa3
