@@ -1,5 +1,8 @@
 // The cash-flow rate search: the fast search on a stream of 999 999 months,
-// and fast against plain scan on shorter ones.
+// and fast against plain scan on shorter ones; streams whose present values
+// cancel far inside the rounding of their sums, up to the 100 % question
+// (FastCancelling, FastCancellingTail: the target is 0.1 s up to 3,000
+// months), and the worst case, a stream decided by rounding (FastRoundingNoise).
 //
 // Counters: passes (what the plain scan needs, equal for both), evaluations
 // (present values computed exactly at one trial rate), bounds (stretches
