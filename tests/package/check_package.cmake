@@ -56,17 +56,21 @@ foreach(p ${paths})
   if(p MATCHES "mime\\.cache|/mime/(application|types|globs|magic|aliases|subclasses)|mimeinfo\\.cache|icon-theme\\.cache")
     message(FATAL_ERROR "${name} ships a generated cache: ${p}")
   endif()
-  if(NOT p MATCHES "^\\./(usr/?|usr/bin/?.*|usr/lib/?|usr/lib/[a-z0-9_]+-linux-gnu[a-z0-9_]*/?|usr/lib/([a-z0-9_]+-linux-gnu[a-z0-9_]*/)?fa3/?.*|usr/share/?|usr/share/(fa3|applications|mime|mime/packages|icons|icons/hicolor|icons/hicolor/scalable|icons/hicolor/scalable/apps|doc|man|man/man1|lintian|lintian/overrides)(/.*)?)?$")
+  if(NOT p MATCHES "^\\./(usr/?|usr/bin/?.*|usr/lib/?|usr/lib/fa3/?.*|usr/share/?|usr/share/(fa3|applications|mime|mime/packages|icons|icons/hicolor|icons/hicolor/scalable|icons/hicolor/scalable/apps|doc|man|man/man1|lintian|lintian/overrides)(/.*)?)?$")
     message(FATAL_ERROR "${name} ships a file outside the program's own folders: ${p}")
   endif()
 endforeach()
 
 execute_process(COMMAND ${DPKG_DEB} --field ${debs} Depends OUTPUT_VARIABLE depends)
-foreach(dep qt6-translations-l10n libqt6webenginecore6-bin libqt6widgets6 libqt6charts6 libqt6svg6 libxlsxwriter4 libc6)
+foreach(dep qt6-translations-l10n libqt6widgets6 libqt6charts6 libqt6svg6 libxlsxwriter4 libc6)
   if(NOT depends MATCHES "(^|[ ,])${dep}([ ,(]|$)")
     message(FATAL_ERROR "${name} does not depend on ${dep}: ${depends}")
   endif()
 endforeach()
+# The converter draws with the program's own controls: no browser engine comes along.
+if(depends MATCHES "webengine")
+  message(FATAL_ERROR "${name} still depends on a web engine: ${depends}")
+endif()
 
 # The programs find their folders from where they lie: no folder of the
 # machine that built them is written into an installed file, neither as
