@@ -169,13 +169,13 @@ constexpr std::array<FieldBinding, kFieldCount> kFields = {{
     {OfferControl(3, kRepayment), "m_strRepayment4", "atilgung4", ""},
     {OfferControl(3, kFixedYears), "m_strFixedYears4", "zinsbindung4", ""},
     {OfferControl(0, kSpecialRepayment), "m_strSpecialRepayment1", "sondertilgung1", ""},
-    {OfferControl(0, kFollowUpRepayment), "m_strFollowUpRepayment1", "anschlusstilgung1", ""},
+    {OfferControl(0, kFollowUpRepayment), "m_strFollowUpRepayment1", "tilgungnachbindung1", ""},
     {OfferControl(1, kSpecialRepayment), "m_strSpecialRepayment2", "sondertilgung2", ""},
-    {OfferControl(1, kFollowUpRepayment), "m_strFollowUpRepayment2", "anschlusstilgung2", ""},
+    {OfferControl(1, kFollowUpRepayment), "m_strFollowUpRepayment2", "tilgungnachbindung2", ""},
     {OfferControl(2, kSpecialRepayment), "m_strSpecialRepayment3", "sondertilgung3", ""},
-    {OfferControl(2, kFollowUpRepayment), "m_strFollowUpRepayment3", "anschlusstilgung3", ""},
+    {OfferControl(2, kFollowUpRepayment), "m_strFollowUpRepayment3", "tilgungnachbindung3", ""},
     {OfferControl(3, kSpecialRepayment), "m_strSpecialRepayment4", "sondertilgung4", ""},
-    {OfferControl(3, kFollowUpRepayment), "m_strFollowUpRepayment4", "anschlusstilgung4", ""},
+    {OfferControl(3, kFollowUpRepayment), "m_strFollowUpRepayment4", "tilgungnachbindung4", ""},
 }};
 // The offer's inputs in the order of kFields.
 constexpr int kFirstInputs[] = {kName, kPayoutRate, kNominalRate, kRepayment, kFixedYears};

@@ -70,11 +70,24 @@ TEST(CalcFile, EveryDocumentClassRoundTrips) {
   std::mt19937 rng(7);
   const std::vector<std::string> samples = {
       "", "250000", "12.5", "Straße € „x“", std::string(300, 'a'), "Zeile 1\r\nZeile 2"};
+  // A checked file holds in each field what the field takes.
+  auto fits = [](const MemberSpec& m, const std::string& text) {
+    switch (m.shape) {
+      case TextShape::Number:
+        return text.empty() || (text[0] >= '0' && text[0] <= '9');
+      case TextShape::Line:
+        return text.size() <= 200 && text.find('\n') == std::string::npos;
+      default:
+        return true;
+    }
+  };
   for (const auto& cls : AllDocumentClasses()) {
     CalcDocument doc(cls);
     for (const auto& m : doc.Members()) {
+      std::string text = samples[rng() % samples.size()];
+      while (!fits(m, text)) text = samples[rng() % samples.size()];
       if (m.kind == MemberKind::Text)
-        doc.SetText(m.name, samples[rng() % samples.size()]);
+        doc.SetText(m.name, text);
       else
         doc.SetSelection(m.name, static_cast<int32_t>(rng() % 3) - 1);
     }
@@ -94,7 +107,7 @@ TEST(CalcFile, EveryDocumentClassRoundTrips) {
 
 TEST(CalcFile, TheComparisonHoldsVolumeFollowUpRateTheFourOffersCurrencyAndNotes) {
   const DocumentClass& cls = *FindDocumentClass("CFADoc17");
-  ASSERT_EQ(cls.fileOrder.size(), 24u);
+  ASSERT_EQ(cls.fileOrder.size(), 32u);
   EXPECT_EQ(cls.fileOrder[0].name, "m_strVolume");
   EXPECT_EQ(cls.fileOrder[0].control, 1004);
   EXPECT_EQ(cls.fileOrder[1].name, "m_strFollowUpRate");
@@ -110,6 +123,14 @@ TEST(CalcFile, TheComparisonHoldsVolumeFollowUpRateTheFourOffersCurrencyAndNotes
     }
   EXPECT_EQ(cls.fileOrder[22].name, "m_strCurrency");
   EXPECT_EQ(cls.fileOrder[23].name, "m_strNotes");
+  // Added later, after the notes: a file without them is an older one.
+  EXPECT_EQ(cls.optionalTail, 8u);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(cls.fileOrder[24 + 2 * k].name, "m_strSpecialRepayment" + std::to_string(k + 1));
+    EXPECT_EQ(cls.fileOrder[24 + 2 * k].control, 1100 + 20 * k + 13);
+    EXPECT_EQ(cls.fileOrder[25 + 2 * k].name, "m_strFollowUpRepayment" + std::to_string(k + 1));
+    EXPECT_EQ(cls.fileOrder[25 + 2 * k].control, 1100 + 20 * k + 14);
+  }
 }
 
 TEST(CalcFile, VariableSecuritiesCarryTheTwelfthYearTwiceAndReadTheSecond) {

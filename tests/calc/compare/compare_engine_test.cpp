@@ -53,7 +53,10 @@ TEST(CompareEngine, FirstRunOffersRankAgainstTheirEffectiveRates) {
   EXPECT_EQ(DebtFreeText(476), "39 Jahre 8 Monate");
   EXPECT_EQ(DebtFreeText(521), "43 Jahre 5 Monate");
   EXPECT_EQ(DebtFreeText(366), "30 Jahre 6 Monate");
-  EXPECT_EQ(DebtFreeText(12), "1 Jahre 0 Monate");
+  EXPECT_EQ(DebtFreeText(12), "1 Jahr 0 Monate");
+  EXPECT_EQ(DebtFreeText(61), "5 Jahre 1 Monat");
+  EXPECT_EQ(DebtFreeText(13), "1 Jahr 1 Monat");
+  EXPECT_EQ(DebtFreeText(7), "0 Jahre 7 Monate");
 }
 
 TEST(CompareEngine, TheCourseRunsFromTheVolumeToZeroThroughTheResidual) {
