@@ -37,7 +37,7 @@ constexpr int kResultRows[] = {kMonthlyRate,   kResidual,      kEffective,  kFix
                                kDebtFree,      kTotalInterest, kTotalCost,  kMark,          kCheapestAt};
 constexpr int kInputsY = 52;
 constexpr int kResultsY = kInputsY + 14 * std::size(kInputRows) + 6;
-constexpr int kCheapestAtHeight = 22;  // two lines of runs
+constexpr int kCheapestAtHeight = 24;  // two lines of runs
 constexpr int kResultsEnd = kResultsY + 14 * (std::size(kResultRows) - 1) + kCheapestAtHeight;
 constexpr int kPlausibilityY = kResultsEnd + 6;
 constexpr int kNotesY = kPlausibilityY + 30;
