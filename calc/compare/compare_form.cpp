@@ -23,11 +23,13 @@ using K = ControlKind;
 
 // Dialog units: row labels left, then one column per offer.
 constexpr int kLabelX = 5;
-constexpr int kLabelWidth = 95;
-constexpr int kColumnX = 105;
+constexpr int kLabelWidth = 105;  // room for "Tilgung nach Zinsbindung in %"
+constexpr int kColumnX = kLabelX + kLabelWidth + 5;
 constexpr int kColumnStep = 73;
 constexpr int kColumnWidth = 70;  // room for "günstigstes Angebot"
-constexpr int kButtonX = 400;
+constexpr int kButtonX = kColumnX + 3 * kColumnStep + kColumnWidth + 3;
+constexpr int kHelpX = kButtonX + 206;
+constexpr int kFormWidth = kHelpX + 138;
 
 // The offer's inputs from the top, then its results; a field's row is its
 // place in these lists.
@@ -37,7 +39,7 @@ constexpr int kResultRows[] = {kMonthlyRate,   kResidual,      kEffective,  kFix
                                kDebtFree,      kTotalInterest, kTotalCost,  kMark,          kCheapestAt};
 constexpr int kInputsY = 52;
 constexpr int kResultsY = kInputsY + 14 * std::size(kInputRows) + 6;
-constexpr int kCheapestAtHeight = 24;  // two lines of runs
+constexpr int kCheapestAtHeight = 32;  // three lines: runs such as "0.01 – 4.37 %, 6.00 – 15.00 %" wrap
 constexpr int kResultsEnd = kResultsY + 14 * (std::size(kResultRows) - 1) + kCheapestAtHeight;
 constexpr int kPlausibilityY = kResultsEnd + 6;
 constexpr int kNotesY = kPlausibilityY + 30;
@@ -97,7 +99,7 @@ ControlSpec OfferCell(int offer, int field) {
     kind = K::Static;
     flags = kReadOnly;
   }
-  // Runs such as "0.01 – 4.37 %, 6.00 – 15.00 %" take two lines.
+  // Runs take more than one line.
   if (field == kCheapestAt) {
     flags = kReadOnly | kBorder | kMultiLine;
     height = kCheapestAtHeight;
@@ -108,7 +110,7 @@ ControlSpec OfferCell(int offer, int field) {
 }
 
 FormSpec MakeSpec() {
-  FormSpec s{"compare", "Angebotsvergleich", 160, 744, kFormHeight, {}};
+  FormSpec s{"compare", "Angebotsvergleich", 160, kFormWidth, kFormHeight, {}};
   s.controls = {
       Shared(kVolume, K::Edit, "Kreditvolumen", 5, kRightAligned),
       Shared(kFollowUpRate, K::Edit, "Anschlusszins in % p.a.", 19, kRightAligned),
@@ -138,7 +140,7 @@ FormSpec MakeSpec() {
   constexpr int chartHeight = (kFormHeight - 6 - 80 - 4) / 2;
   s.controls.push_back({kChart, K::Chart, "", {kButtonX, 80, 200, chartHeight}, 0, {}});
   s.controls.push_back({kCostChart, K::Chart, "", {kButtonX, 80 + chartHeight + 4, 200, chartHeight}, 0, {}});
-  s.controls.push_back({kHelpPane, K::Browser, "", {606, 5, 130, kFormHeight - 11}, 0, {}});
+  s.controls.push_back({kHelpPane, K::Browser, "", {kHelpX, 5, 130, kFormHeight - 11}, 0, {}});
   return s;
 }
 
