@@ -58,24 +58,12 @@ bool Unusual(unsigned char c, bool breaks) {
   return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
 }
 
-// What the lenient conversion reads as a number: blanks, a sign, then a digit
-// or a separator before a digit.
-bool BeginsWithNumber(std::string_view t) {
-  size_t i = t.find_first_not_of(" \t");
-  if (i == std::string_view::npos) return true;  // blank
-  if (t[i] == '+' || t[i] == '-') ++i;
-  auto digit = [&t](size_t at) { return at < t.size() && t[at] >= '0' && t[at] <= '9'; };
-  return digit(i) || ((i < t.size() && (t[i] == '.' || t[i] == ',')) && digit(i + 1));
-}
-
 // Whether a text read from a checked file has the shape of its field; the
 // limits lie far beyond what a user types there.
 bool HasShape(std::string_view raw, TextShape shape) {
   for (const char c : raw)
     if (Unusual(static_cast<unsigned char>(c), shape == TextShape::Notes)) return false;
   switch (shape) {
-    case TextShape::Number:
-      return raw.size() <= 40 && BeginsWithNumber(raw);
     case TextShape::Line:
       return raw.size() <= 200;
     case TextShape::Any:

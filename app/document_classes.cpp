@@ -109,7 +109,7 @@ std::vector<DocumentClass> MakeClasses() {
   // currency and notes; then each offer's special repayment and repayment
   // after the fixed period, which older files do not hold.
   using S = TextShape;
-  V offers{{"m_strVolume", K::Text, 1004, S::Number}, {"m_strFollowUpRate", K::Text, 1005, S::Number}};
+  V offers{{"m_strVolume", K::Text, 1004, S::Line}, {"m_strFollowUpRate", K::Text, 1005, S::Line}};
   static const char* const kOfferMembers[4][5] = {
       {"m_strName1", "m_strPayoutRate1", "m_strNominalRate1", "m_strRepayment1", "m_strFixedYears1"},
       {"m_strName2", "m_strPayoutRate2", "m_strNominalRate2", "m_strRepayment2", "m_strFixedYears2"},
@@ -117,7 +117,7 @@ std::vector<DocumentClass> MakeClasses() {
       {"m_strName4", "m_strPayoutRate4", "m_strNominalRate4", "m_strRepayment4", "m_strFixedYears4"}};
   for (int k = 0; k < 4; ++k)
     for (int f = 0; f < 5; ++f)
-      offers.push_back({kOfferMembers[k][f], K::Text, 1100 + 20 * k + f, f == 0 ? S::Line : S::Number});
+      offers.push_back({kOfferMembers[k][f], K::Text, 1100 + 20 * k + f, S::Line});
   offers.push_back({currency.name, K::Text, currency.control, S::Line});
   offers.push_back({notes.name, K::Text, notes.control, S::Notes});
   static const char* const kLaterMembers[4][2] = {{"m_strSpecialRepayment1", "m_strFollowUpRepayment1"},
@@ -125,7 +125,7 @@ std::vector<DocumentClass> MakeClasses() {
                                                   {"m_strSpecialRepayment3", "m_strFollowUpRepayment3"},
                                                   {"m_strSpecialRepayment4", "m_strFollowUpRepayment4"}};
   for (int k = 0; k < 4; ++k)
-    for (int f = 0; f < 2; ++f) offers.push_back({kLaterMembers[k][f], K::Text, 1100 + 20 * k + 13 + f, S::Number});
+    for (int f = 0; f < 2; ++f) offers.push_back({kLaterMembers[k][f], K::Text, 1100 + 20 * k + 13 + f, S::Line});
   c.push_back({"CFADoc13", {}});
   c.push_back({"CFADoc14", {}});
   c.push_back({"CEffektiv100Doc", {}});

@@ -12,8 +12,9 @@ enum class MemberKind { Text, Selection };
 // What a text of a checked file may hold.
 enum class TextShape {
   Any,
-  Number,  // empty, or a short line that begins with a number
-  Line,    // one line of ordinary characters
+  // One line of ordinary characters. A number field is one too: the form keeps
+  // whatever was typed into an offer it does not use, and its file must reopen.
+  Line,
   Notes,   // ordinary characters, tabs and line breaks
 };
 

@@ -74,8 +74,6 @@ TEST(CalcFile, EveryDocumentClassRoundTrips) {
   // A checked file holds in each field what the field takes.
   auto fits = [](const MemberSpec& m, const std::string& text) {
     switch (m.shape) {
-      case TextShape::Number:
-        return text.empty() || (text[0] >= '0' && text[0] <= '9');
       case TextShape::Line:
         return text.size() <= 200 && text.find('\n') == std::string::npos;
       default:
@@ -179,9 +177,9 @@ TEST(CalcFile, ADamagedComparisonIsRefusedWhole) {
        "Die Datei ist unvollständig oder beschädigt.\nNach dem letzten Feld folgen weitere Daten."},
       {"the later texts cut short", good + Bytes({0, 0, 0}),
        "Die Datei ist unvollständig oder beschädigt.\nDas 28. Feld kann nicht gelesen werden."},
-      {"letters for a payout", good.substr(0, payout) + Bytes({3}) + "abc" + good.substr(payout + 4),
+      {"a line break in a payout", good.substr(0, payout) + Bytes({3}) + "9\n8" + good.substr(payout + 4),
        "Die Datei ist unvollständig oder beschädigt.\nDas 4. Feld kann nicht gelesen werden."},
-      {"a number longer than any typed", good.substr(0, payout) + Bytes({41}) + std::string(41, '1') +
+      {"a number longer than any typed", good.substr(0, payout) + Bytes({201}) + std::string(201, '1') +
                                              good.substr(payout + 4),
        "Die Datei ist unvollständig oder beschädigt.\nDas 4. Feld kann nicht gelesen werden."},
       {"a control character in a name", good.substr(0, name) + Bytes({6}) + "Bank\x01A" + good.substr(name + 7),
@@ -195,8 +193,9 @@ TEST(CalcFile, ADamagedComparisonIsRefusedWhole) {
     EXPECT_EQ(*err, c.message) << c.what;
     EXPECT_EQ(doc.Text("m_strVolume"), "unverändert") << c.what;
   }
-  // Signs, separators and what follows a number pass, as the form reads them.
-  for (const char* number : {"-100", ".5", ",5", " 3,5 %", "1e3", "98x"}) {
+  // Signs, separators and what follows a number pass, as the form reads them;
+  // so do letters, which the form keeps in an offer it does not use.
+  for (const char* number : {"-100", ".5", ",5", " 3,5 %", "1e3", "98x", "abc"}) {
     const std::string bytes = good.substr(0, payout) + Bytes({static_cast<int>(std::strlen(number))}) + number +
                               good.substr(payout + 4);
     CalcDocument doc(cls);
