@@ -40,9 +40,10 @@ std::string CsvCell(const std::string& text) {
     std::replace(out.begin(), out.end(), '.', ',');
     return out;
   }
-  if (text.find_first_of(";\"\r\n") == std::string::npos) return text;
+  const std::string shown = CsvTextCell(text);
+  if (shown.find_first_of(";\"\r\n") == std::string::npos) return shown;
   std::string out = "\"";
-  for (const char c : text) {
+  for (const char c : shown) {
     if (c == '"') out += '"';
     out += c;
   }
@@ -146,6 +147,14 @@ std::optional<double> CellNumber(const std::string& text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+std::string CsvTextCell(const std::string& text) {
+  // A spreadsheet runs a cell that begins so as a formula; the apostrophe
+  // makes it show the text instead.
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos && !CellNumber(text))
+    return "'" + text;
+  return text;
 }
 
 std::string CsvBytes(const ExportTable& table) {
