@@ -236,6 +236,10 @@ class CompareForm : public CalculatorForm {
       if (used[k])
         for (int f = kPayoutRate; f <= kFixedYears; ++f) checkedIds.push_back(OfferControl(k, f));
     }
+    std::vector<int> wholeIds;
+    for (int k = 0; k < kOfferCount; ++k)
+      if (used[k]) wholeIds.push_back(OfferControl(k, kFixedYears));
+    if (ReportFraction(form, CheckKind::MessageBox, wholeIds)) return;
     const auto checked = ReadCheckedFields(form, CheckKind::MessageBox, checkedIds);
 
     CompareInputs in;
