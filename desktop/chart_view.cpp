@@ -38,6 +38,13 @@ QValueAxis* ValueAxis(const std::string& title) {
   return axis;
 }
 
+// After the range is set: as many decimals as the ticks need to differ.
+void LabelByTicks(QValueAxis* axis) {
+  const int ticks = std::max(axis->tickCount(), 2);
+  const double step = (axis->max() - axis->min()) / (ticks - 1);
+  axis->setLabelFormat(QStringLiteral("%.") + QString::number(TickDecimals(step)) + QStringLiteral("f"));
+}
+
 void AddLines(QChart& chart, const Chart& description) {
   auto* x = ValueAxis(description.xTitle);
   auto* y = ValueAxis(description.yTitle);
@@ -64,6 +71,7 @@ void AddLines(QChart& chart, const Chart& description) {
   // The debt falls to zero, so the value axis starts there.
   y->setRange(std::min(low, 0.0), std::max(high, 1.0));
   y->applyNiceNumbers();
+  LabelByTicks(y);
   double first = 0, last = 0;
   for (const ChartSeries& s : description.series)
     if (!s.points.empty()) {
@@ -115,6 +123,7 @@ void AddBars(QChart& chart, const Chart& description) {
   bars->attachAxis(x);
   bars->attachAxis(y);
   y->applyNiceNumbers();
+  LabelByTicks(y);
 }
 
 class ChartWidget : public QChartView {

@@ -183,6 +183,21 @@ std::string SheetName(const std::string& title) {
   return out.empty() ? std::string("Tabelle") : out;
 }
 
+std::string ExportFileStem(const std::string& title) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < title.size()) {
+    const char32_t c = NextCodePoint(title, pos);
+    if (c < 0x20 || c == 0x7F || std::u32string_view(U"/\\:*?\"<>|").find(c) != std::u32string_view::npos) continue;
+    AppendUtf8(out, c);
+  }
+  const auto first = out.find_first_not_of(" .");
+  if (first == std::string::npos) return "Tabelle";
+  out.erase(0, first);
+  while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+  return out;
+}
+
 std::optional<std::string> ExportTableFile(const ExportTable& table, const std::string& path) {
   const std::optional<ExportFormat> format = ExportFormatOf(path);
   if (!format) return "Die Datei " + path + " ist weder eine Excel-Arbeitsmappe (.xlsx) noch eine CSV-Datei (.csv).";

@@ -33,6 +33,10 @@ std::string CsvBytes(const ExportTable& table);
 // A sheet name Excel accepts: without []:*?/\ and at most 31 characters.
 std::string SheetName(const std::string& title);
 
+// The file name the export proposes (without extension): the whole title,
+// without the characters a file name cannot hold on any desktop.
+std::string ExportFileStem(const std::string& title);
+
 // Writes the table to `path` in the format of its extension, the whole file
 // or nothing; on failure the German reason.
 std::optional<std::string> ExportTableFile(const ExportTable& table, const std::string& path);

@@ -69,6 +69,15 @@ TEST(TableExport, SheetNamesExcelAccepts) {
   EXPECT_EQ(SheetName("[]"), "Tabelle");
 }
 
+// The proposed file name is the whole title, which a sheet name would cut.
+TEST(TableExport, ProposedFileNameIsTheWholeTitle) {
+  EXPECT_EQ(ExportFileStem("Zahlungsverlauf Annuitäten- Hypothekendarlehen"),
+            "Zahlungsverlauf Annuitäten- Hypothekendarlehen");
+  EXPECT_EQ(ExportFileStem("Rendite 1/2: \"A\"?"), "Rendite 12 A");
+  EXPECT_EQ(ExportFileStem(" ..Verlauf. "), "Verlauf");
+  EXPECT_EQ(ExportFileStem("/?"), "Tabelle");
+}
+
 TEST(TableExport, FormatByExtension) {
   EXPECT_EQ(ExportFormatOf("plan.xlsx"), ExportFormat::Xlsx);
   EXPECT_EQ(ExportFormatOf("/tmp/PLAN.XLSX"), ExportFormat::Xlsx);
