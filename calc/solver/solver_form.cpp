@@ -30,11 +30,12 @@ FormSpec MakeSpec() {
       {kProgress, K::Progress, "", {15, 235, 385, 9}, kBorder, {}},
       {kChooseFile, K::Button, "Bitte wählen Sie einen Analyse File", {410, 20, 115, 14}, kDefaultButton, {}},
       {kStart, K::Button, "Start", {410, 40, 115, 14}, 0, {}},
+      {kGuide, K::Button, "Anleitung und Vorlagen", {410, 60, 115, 14}, 0, {}},
+      // Read after the buttons above it, before the check boxes below.
+      {kLogFile, K::Result, "Protokolldatei:", {410, 90, 115, 40}, kReadOnly | kBorder | kMultiLine, {410, 80, 115, 10}},
       {kDetailed, K::CheckBox, "Printe ausführliche Daten", {410, 180, 95, 10}, 0, {}},
       {kOpenViewer, K::CheckBox, "Öffne Notepad nach der Analyse mit allen Daten", {410, 196, 115, 25}, kMultiLine, {}},
-      {kGuide, K::Button, "Anleitung und Vorlagen", {410, 60, 115, 14}, 0, {}},
       {kHelp, K::Button, "Hilfe", {410, 230, 115, 14}, 0, {}},
-      {kLogFile, K::Result, "Protokolldatei:", {410, 90, 115, 40}, kReadOnly | kBorder | kMultiLine, {410, 80, 115, 10}},
       {kPaymentsChart, K::Chart, "", {15, 250, 510, 95}, 0, {}},
   };
   return s;
