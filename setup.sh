@@ -14,6 +14,7 @@ packages=(
   libexpat1-dev zlib1g-dev libgsf-1-dev libxlsxwriter-dev
   fonts-liberation locales xvfb xauth xdotool imagemagick qt6-translations-l10n
   clang libclang-rt-14-dev python3-olefile python3-openpyxl
+  lintian
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -33,6 +33,7 @@ struct Chart {
   std::string xTitle;  // axis titles
   std::string yTitle;
   std::vector<ChartSeries> series;
+  std::string note = {};  // a line under the chart, e.g. naming what it cannot show
 };
 
 // How many decimals an axis label needs so that ticks `step` apart read as
