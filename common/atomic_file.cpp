@@ -1,12 +1,15 @@
 #include "common/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
 #include <random>
+#include <string_view>
 
 #include "common/file_error.h"
 
@@ -119,6 +122,32 @@ int WriteInPlace(const std::string& path, std::string_view bytes) {
   return CloseChecked(fd, err);
 }
 
+// A save in progress elsewhere (another window of the program) is younger than this.
+constexpr time_t kSaveInProgressSeconds = 60;
+
+// Removes what an interrupted save of `target` left beside it: the user's own
+// ordinary files named as CreateTemporary names them, not touched for a while.
+void RemoveLeftTemporaries(const std::string& target) {
+  const std::string prefix = "." + NameOf(target).substr(0, 200) + ".";
+  DIR* dir = opendir(FolderOf(target).c_str());
+  if (!dir) return;
+  const time_t now = time(nullptr);
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
+    const std::string_view number = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    if (number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    struct stat st {};
+    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != geteuid() || now - st.st_mtime < kSaveInProgressSeconds)
+      continue;
+    unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
+}
+
 int ReplaceAtomically(const std::string& target, const struct stat* old, std::string_view bytes) {
   std::string tmp;
   const int fd = CreateTemporary(target, old != nullptr, tmp);
@@ -132,6 +161,7 @@ int ReplaceAtomically(const std::string& target, const struct stat* old, std::st
     unlink(tmp.c_str());
     return err;
   }
+  RemoveLeftTemporaries(target);
   return SyncFolderOf(target);
 }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "common/cp1252.h"
 
@@ -21,7 +22,50 @@ bool ContainsForbidden(std::string_view text, std::string_view set) {
   return false;
 }
 
+namespace {
+
+// A text that can only be a German number with digit grouping: after blanks
+// and a sign, groups of three digits behind points ("1.000", a first group of
+// one to three digits not beginning with 0) with a decimal comma after them,
+// or with two points or more, and nothing after the number that would go on
+// with it. Returns the number as the program writes it ("1000.50"), with the
+// blanks, sign and rest of the text kept.
+std::optional<std::string> UngroupedGermanNumber(std::string_view t) {
+  size_t p = 0;
+  while (p < t.size() && (t[p] == ' ' || (t[p] >= '\t' && t[p] <= '\r'))) ++p;
+  if (p < t.size() && (t[p] == '+' || t[p] == '-')) ++p;
+  const size_t start = p;
+  auto digits = [&] {
+    const size_t from = p;
+    while (p < t.size() && t[p] >= '0' && t[p] <= '9') ++p;
+    return p - from;
+  };
+  const size_t lead = digits();
+  if (lead < 1 || lead > 3 || t[start] == '0') return std::nullopt;
+  int points = 0;
+  while (p < t.size() && t[p] == '.') {
+    ++p;
+    if (digits() != 3) return std::nullopt;
+    ++points;
+  }
+  const bool comma = p < t.size() && t[p] == ',';
+  if (comma) {
+    ++p;
+    digits();
+  }
+  if (points == 0 || (!comma && points < 2)) return std::nullopt;
+  if (p < t.size() && (t[p] == '.' || t[p] == ',' || t[p] == 'e' || t[p] == 'E')) return std::nullopt;
+  std::string out(t.substr(0, start));
+  for (size_t k = start; k < p; ++k)
+    if (t[k] != '.') out += t[k] == ',' ? '.' : t[k];
+  out += t.substr(p);
+  return out;
+}
+
+}  // namespace
+
 std::string CommaToPoint(std::string_view text) {
+  if (auto plain = UngroupedGermanNumber(text)) return *plain;
   std::string out(text);
   if (const auto p = out.find(','); p != std::string::npos) out[p] = '.';
   return out;

@@ -18,7 +18,11 @@ inline constexpr std::string_view kForbiddenSetB =
 
 bool ContainsForbidden(std::string_view text, std::string_view set);
 
-// The first comma becomes a full stop; further commas stay.
+// The first comma becomes a full stop; further commas stay. A text that can
+// only be a German number with digit grouping ("1.000,50", "1.000.000",
+// "250.000,00": points before a comma, or two points or more, between groups
+// of three digits) loses its points instead, its comma becoming the full stop
+// ("1000.50"), so that the number is read as the user meant it.
 std::string CommaToPoint(std::string_view text);
 
 // Lenient conversions: leading white space, optional sign, the longest

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 
 #include "common/product.h"
@@ -106,13 +107,17 @@ void DrawShortReport(Canvas& canvas, int width, int height, const ShortReport& r
   canvas.Text(x, f.footerY + 5 * f.step, printDate);
 }
 
+std::string ShortDate(const std::tm& date) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", date.tm_mday, date.tm_mon + 1, date.tm_year + 1900);
+  return buf;
+}
+
 std::string ShortDateToday() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%m/%d/%y", &local);
-  return buf;
+  return ShortDate(local);
 }
 
 }  // namespace fa3

@@ -1,4 +1,5 @@
 #pragma once
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,7 +40,9 @@ inline constexpr const char* kDisclaimer2 = "Haftung übernommen werden.";
 // Draws the page; `printDate` is the short date "MM/DD/YY".
 void DrawShortReport(Canvas& canvas, int width, int height, const ShortReport& report, const std::string& printDate);
 
-// Today's date as the report prints it.
+// A date as the report prints it, the German way: "17.12.2026".
+std::string ShortDate(const std::tm& date);
+// Today's date so.
 std::string ShortDateToday();
 
 }  // namespace fa3

@@ -39,6 +39,13 @@ QValueAxis* ValueAxis(const std::string& title) {
   return axis;
 }
 
+// After the range is set: as many decimals as the ticks need to differ.
+void LabelByTicks(QValueAxis* axis) {
+  const int ticks = std::max(axis->tickCount(), 2);
+  const double step = (axis->max() - axis->min()) / (ticks - 1);
+  axis->setLabelFormat(QStringLiteral("%.") + QString::number(TickDecimals(step)) + QStringLiteral("f"));
+}
+
 void AddLines(QChart& chart, const Chart& description) {
   auto* x = ValueAxis(description.xTitle);
   auto* y = ValueAxis(description.yTitle);
@@ -65,6 +72,7 @@ void AddLines(QChart& chart, const Chart& description) {
   // The debt falls to zero, so the value axis starts there.
   y->setRange(std::min(low, 0.0), std::max(high, 1.0));
   y->applyNiceNumbers();
+  LabelByTicks(y);
   double first = 0, last = 0;
   for (const ChartSeries& s : description.series)
     if (!s.points.empty()) {
@@ -116,6 +124,7 @@ void AddBars(QChart& chart, const Chart& description) {
   bars->attachAxis(x);
   bars->attachAxis(y);
   y->applyNiceNumbers();
+  LabelByTicks(y);
 }
 
 // A line under the plot, below the axis title, in the room the chart leaves for it.

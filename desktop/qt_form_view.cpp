@@ -926,8 +926,10 @@ std::optional<std::string> FormView::ChooseFile(const FileChoice& choice) {
   const QString start =
       initial.contains(QLatin1Char('*')) || initial.isEmpty() ? QDir::currentPath() : QDir::current().filePath(initial);
   const QString filter = QtFilter(choice.filter);
-  const QString path = choice.save ? QFileDialog::getSaveFileName(this, QString(), start, filter)
-                                   : QFileDialog::getOpenFileName(this, QString(), start, filter);
+  const QString path =
+      choice.save
+          ? QFileDialog::getSaveFileName(this, QString(), start, filter, nullptr, QFileDialog::DontConfirmOverwrite)
+          : QFileDialog::getOpenFileName(this, QString(), start, filter);
   if (path.isEmpty()) return std::nullopt;
   return S(QDir::toNativeSeparators(path));
 }

@@ -41,7 +41,7 @@ ExportTable TableOf(const QTableWidget& grid, const std::string& title) {
 
 void ExportGrid(QTableWidget* grid, const std::string& title) {
   QString chosenFilter;
-  const QString proposed = QDir::current().filePath(Q(SheetName(title)) + QStringLiteral(".xlsx"));
+  const QString proposed = QDir::current().filePath(Q(ExportFileStem(title)) + QStringLiteral(".xlsx"));
   QString path = QFileDialog::getSaveFileName(grid, QStringLiteral("Tabelle exportieren"), proposed,
                                               QString::fromUtf8(kExportFilter), &chosenFilter);
   if (path.isEmpty()) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,5 +35,16 @@ struct Chart {
   std::vector<ChartSeries> series;
   std::string note = {};  // a line under the chart, e.g. naming what it cannot show
 };
+
+// How many decimals an axis label needs so that ticks `step` apart read as
+// different numbers: 0 for 1, 500 or 2000; 1 for 0.2 or 2.5; 2 for 0.25.
+inline int TickDecimals(double step) {
+  if (!(step > 0) || !std::isfinite(step)) return 0;
+  for (int decimals = 0; decimals < 6; ++decimals) {
+    const double scaled = step * std::pow(10.0, decimals);
+    if (std::fabs(scaled - std::round(scaled)) < 1e-6 * scaled && scaled >= 0.5) return decimals;
+  }
+  return 6;
+}
 
 }  // namespace fa3

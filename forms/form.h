@@ -33,6 +33,8 @@ struct PrintJob {
   std::function<void(Canvas&, int page, int width, int height)> drawPage;
 };
 
+// A file dialog. One that saves does not ask before replacing a file: the
+// caller asks, so that the question is the same with and without a window.
 struct FileChoice {
   bool save = false;
   std::string initialName;  // "*.xls"

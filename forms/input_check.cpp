@@ -1,5 +1,7 @@
 #include "forms/input_check.h"
 
+#include <cmath>
+
 #include "common/number_text.h"
 
 namespace fa3 {
@@ -24,6 +26,29 @@ std::vector<std::string> ReadCheckedFields(Form& form, CheckKind kind, std::span
     converted.push_back(CommaToPoint(text));
   }
   return converted;
+}
+
+std::string FractionMessage(const std::string& label, const std::string& text) {
+  std::string name = label;
+  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+  const std::string where = name.empty() ? std::string() : "bei „" + name + "“ ";
+  return "Fehlerhafte Eingabe! Bitte geben Sie " + where + "eine ganze Zahl ein (nicht „" + text + "“).";
+}
+
+bool ReportFraction(Form& form, CheckKind kind, std::span<const int> wholeIds, int messageField) {
+  for (const int id : wholeIds) {
+    const std::string text = form.Text(id);
+    const double value = ToDecimal(text);
+    if (!std::isfinite(value) || value == std::trunc(value)) continue;
+    const ControlSpec* control = form.Table().Find(id);
+    const std::string message = FractionMessage(control ? control->label : std::string(), text);
+    if (kind == CheckKind::MessageBox)
+      form.Message(message);
+    else
+      form.SetText(messageField, message);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace fa3

@@ -27,4 +27,13 @@ inline constexpr const char* kResettingBad = "Fehlerhafte Eingabe! Zahlen nicht 
 std::vector<std::string> ReadCheckedFields(Form& form, CheckKind kind, std::span<const int> ids,
                                            int messageField = kPlausibilityField);
 
+// A whole-number field (a term in years or months) given a fraction ("10,5")
+// is said so, in the check kind's place (the message box, or the message
+// field), and the function returns true: the calculation then does not run,
+// rather than cut the fraction away unseen.
+bool ReportFraction(Form& form, CheckKind kind, std::span<const int> wholeIds, int messageField = kPlausibilityField);
+
+// The message for a fraction in the field labelled `label`.
+std::string FractionMessage(const std::string& label, const std::string& text);
+
 }  // namespace fa3

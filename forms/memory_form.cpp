@@ -177,7 +177,10 @@ void MemoryForm::FileProblem(const std::string& text) {
   session_.fileProblems.push_back(text);
 }
 
-std::optional<std::string> MemoryForm::ChooseFile(const FileChoice&) { return session_.chosenFile; }
+std::optional<std::string> MemoryForm::ChooseFile(const FileChoice& choice) {
+  session_.fileChoices.push_back(choice);
+  return session_.chosenFile;
+}
 
 bool MemoryForm::Print(const PrintJob& job, PrintMode) {
   if (session_.pdfPrinter) session_.pdfPrinter(job);

@@ -44,6 +44,7 @@ class HeadlessSession {
   std::vector<std::string> openedWithDesktop;
   bool programsStart = true;              // whether StartProgram succeeds
   std::vector<std::string> fileProblems;  // also shown as messages
+  std::vector<FileChoice> fileChoices;    // what the file dialogs offered
 
   MemoryForm& Open(std::unique_ptr<FormLogic> logic);  // top-level window, runs its opening
   MemoryForm* Top();                                   // the window on top, null when none is open

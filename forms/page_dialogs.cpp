@@ -28,7 +28,7 @@ FormSpec OnlineSpec() {
 }
 
 FormSpec WelcomeSpec() {
-  FormSpec s{"welcome", "Information zum ersten Progarmmstart", 180, 362, 306, {}};
+  FormSpec s{"welcome", "Information zum ersten Programmstart", 180, 362, 306, {}};
   s.controls = {
       {kPane, K::Browser, "", {7, 7, 348, 272}, 0, {}},
       {kOk, K::Button, "OK", {305, 285, 50, 14}, kDefaultButton | kClosesDialog, {}},

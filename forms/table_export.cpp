@@ -40,9 +40,10 @@ std::string CsvCell(const std::string& text) {
     std::replace(out.begin(), out.end(), '.', ',');
     return out;
   }
-  if (text.find_first_of(";\"\r\n") == std::string::npos) return text;
+  const std::string shown = CsvTextCell(text);
+  if (shown.find_first_of(";\"\r\n") == std::string::npos) return shown;
   std::string out = "\"";
-  for (const char c : text) {
+  for (const char c : shown) {
     if (c == '"') out += '"';
     out += c;
   }
@@ -148,6 +149,14 @@ std::optional<double> CellNumber(const std::string& text) {
   return value;
 }
 
+std::string CsvTextCell(const std::string& text) {
+  // A spreadsheet runs a cell that begins so as a formula; the apostrophe
+  // makes it show the text instead.
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos && !CellNumber(text))
+    return "'" + text;
+  return text;
+}
+
 std::string CsvBytes(const ExportTable& table) {
   std::string out = "\xEF\xBB\xBF";
   for (const auto& row : table.rows) {
@@ -172,6 +181,21 @@ std::string SheetName(const std::string& title) {
   }
   while (!out.empty() && (out.back() == ' ' || out.back() == '\'')) out.pop_back();
   return out.empty() ? std::string("Tabelle") : out;
+}
+
+std::string ExportFileStem(const std::string& title) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < title.size()) {
+    const char32_t c = NextCodePoint(title, pos);
+    if (c < 0x20 || c == 0x7F || std::u32string_view(U"/\\:*?\"<>|").find(c) != std::u32string_view::npos) continue;
+    AppendUtf8(out, c);
+  }
+  const auto first = out.find_first_not_of(" .");
+  if (first == std::string::npos) return "Tabelle";
+  out.erase(0, first);
+  while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+  return out;
 }
 
 std::optional<std::string> ExportTableFile(const ExportTable& table, const std::string& path) {

@@ -169,6 +169,7 @@ class AnnuityForm : public CalculatorForm {
 
  private:
   void Calculate(Form& form) override {
+    if (ReportFraction(form, CheckKind::MessageBox, std::array{kTerm})) return;
     const auto texts = ReadCheckedFields(form, CheckKind::MessageBox, kCheckOrder);
     AnnuityInputs in;
     in.volume = LenientDecimal(texts[0]);

@@ -8,6 +8,7 @@
 #include "common/cp1252.h"
 #include "common/number_text.h"
 #include "common/product.h"
+#include "forms/shared_settings.h"
 #include "forms/layout.h"
 
 namespace fa3 {
@@ -63,6 +64,11 @@ FormSpec MakeSpec() {
   s.controls.push_back({kEnd, K::Button, "Ende", {440, 70, 60, 14}, kClosesDialog, {}});
   s.controls.push_back({kResidualChart, K::Chart, "", {20, 252, 480, 120}, 0, {}});
   return s;
+}
+
+std::string ReplaceQuestion(const std::string& path) {
+  return "Die Datei „" + std::filesystem::path(path).filename().string() +
+         "“ existiert bereits.\nSoll sie überschrieben werden?";
 }
 
 std::array<int32_t, 25> SpecialAmounts(const Form& form) {
@@ -127,6 +133,20 @@ void CSpecialRepaymentDlg::Calculate(Form& form) {
 
 void CSpecialRepaymentDlg::Export(Form& form) {
   Calculate(form);
+  // Where to save: the program folder proposed, a file there replaced only when the user says so.
+  FileChoice choice;
+  choice.save = true;
+  const std::string folder = ProgramFolder(form.Settings());
+  choice.initialName = folder.empty() ? std::string(kScheduleCsvName)
+                                      : (std::filesystem::path(folder) / kScheduleCsvName).string();
+  choice.filter = kScheduleCsvFilter;
+  const std::optional<std::string> chosen = form.ChooseFile(choice);
+  if (!chosen || chosen->empty()) return;
+  std::error_code ec;
+  if (std::filesystem::exists(*chosen, ec) && !std::filesystem::is_directory(*chosen, ec) &&
+      form.Message(ReplaceQuestion(*chosen), MessageButtons::YesNo, MessageIcon::Question) != Answer::Yes)
+    return;
+
   std::string text = "Ende Monat;Restschuld;Tilgung;Zinsen;Annuität\n\nGenerated with Finaro.3.1 - ";
   text += product::kWebAddress;
   text += "\n\n";
@@ -140,14 +160,13 @@ void CSpecialRepaymentDlg::Export(Form& form) {
   }
   const auto bytes = Utf8ToCp1252(crlf);
   // Written whole or not at all, so a failed export leaves an earlier file intact.
-  const auto err = bytes ? WriteFileAtomically(kScheduleCsvName, *bytes) : std::nullopt;
+  const auto err = bytes ? WriteFileAtomically(*chosen, *bytes) : std::nullopt;
   if (!bytes || err) {
     form.FileProblem(err ? std::string(kCsvCannotOpen) + "\n\n" + *err : std::string(kCsvCannotOpen));
     return;
   }
-  std::error_code ec;
-  const auto path = std::filesystem::absolute(kScheduleCsvName, ec);
-  form.OpenWithDesktop(ec ? std::string(kScheduleCsvName) : path.string());
+  const auto path = std::filesystem::absolute(*chosen, ec);
+  form.OpenWithDesktop(ec ? *chosen : path.string());
 }
 
 void CSpecialRepaymentDlg::Print(Form& form) {

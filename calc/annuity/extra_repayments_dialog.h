@@ -25,6 +25,7 @@ inline constexpr std::array<int, 25> kYears = {1051, 1052, 1053, 1054, 1055, 105
 }  // namespace special_repayment_ids
 
 inline constexpr const char* kScheduleCsvName = "Zahlungsverlauf.csv";
+inline constexpr const char* kScheduleCsvFilter = "CSV, Semikolon getrennt (*.csv)";
 inline constexpr const char* kCsvCannotOpen =
     "Sorry, kann den File nicht öffnen!\n\nLäuft Excel bereits?\n\nHaben Sie Schreibrechte?";
 

@@ -324,6 +324,10 @@ class CompareForm : public CalculatorForm {
       if (used[k])
         for (const int f : kNumbers) checkedIds.push_back(OfferControl(k, f));
     }
+    std::vector<int> wholeIds;
+    for (int k = 0; k < kOfferCount; ++k)
+      if (used[k]) wholeIds.push_back(OfferControl(k, kFixedYears));
+    if (ReportFraction(form, CheckKind::MessageBox, wholeIds)) return;
     const auto checked = ReadCheckedFields(form, CheckKind::MessageBox, checkedIds);
     // What is stored: the checked text, a name as typed, the rest with its comma turned.
     auto converted = [&](int id) {

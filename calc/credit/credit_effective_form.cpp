@@ -79,6 +79,7 @@ class CFAView4 : public CalculatorForm {
  private:
   void Calculate(Form& form) override {
     form.SetText(kPlausibility, kStatusOk);
+    if (ReportFraction(form, CheckKind::StatusLine, std::array{kTerm})) return;
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, kReadOrder);
     const double volume = LenientDecimal(texts[0]);
     const int term = LenientWhole(texts[1]);

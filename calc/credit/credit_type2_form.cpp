@@ -21,7 +21,7 @@ FormSpec MakeSpec() {
   s.controls = {
       l.Input(kVolume, "Kreditvolumen", 10),
       l.Input(kMonthlyRate, "Zinssatz pro Monat in %", 25),
-      l.Input(kFee, "Bearbeitunsgebühr in %", 40),
+      l.Input(kFee, "Bearbeitungsgebühr in %", 40),
       l.Input(kTerm, "Laufzeit in Monaten", 55, kDigitsOnly),
       l.Shown(kPaymentMode, K::Static, "Zahlweise", 70, kReadOnly),
       l.Shown(kCurrency, K::Static, "Währung", 86, kReadOnly),
@@ -71,6 +71,7 @@ class CFAView3 : public CalculatorForm {
  private:
   void Calculate(Form& form) override {
     form.SetText(kPlausibility, kStatusOk);
+    if (ReportFraction(form, CheckKind::StatusLine, std::array{kTerm})) return;
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, kReadOrder);
     const double volume = LenientDecimal(texts[0]);
     const double monthlyRate = LenientDecimal(texts[1]);

@@ -133,6 +133,7 @@ class CFAView16 : public CalculatorForm {
 
  private:
   void Calculate(Form& form) override {
+    if (ReportFraction(form, CheckKind::MessageBox, std::array{kTerm})) return;
     const auto texts = ReadCheckedFields(form, CheckKind::MessageBox, kReadOrder);
     LeasingInputs in;
     in.leaseSum = LenientDecimal(texts[0]);

@@ -86,6 +86,7 @@ class LifeForm : public CalculatorForm {
 
  private:
   void Calculate(Form& form) override {
+    if (ReportFraction(form, CheckKind::MessageBox, std::array{kTermYears})) return;
     const auto texts = ReadCheckedFields(form, CheckKind::MessageBox, kCheckOrder);
     LifeInputs in;
     in.monthlyPremium = LenientDecimal(texts[0]);

@@ -30,7 +30,8 @@ class SavingsCourseDlg : public FormLogic {
   void OnOpen(Form& form) override {
     const std::vector<SavingsYear> rows = SavingsCourse(in_);
     form.SetGridSize(kGrid, static_cast<int>(rows.size()) + 1, 4);
-    const char* headers[4] = {"Jahr", "Eingezahlt", "Zinsen", "Kapital"};
+    // The interest is the running total up to the year.
+    const char* headers[4] = {"Jahr", "Eingezahlt", "Zinsen bisher", "Kapital"};
     for (int c = 0; c < 4; ++c) {
       form.SetCell(kGrid, 0, c, headers[c]);
       form.SetColumnWidth(kGrid, c, c == 0 ? 700 : 1300);

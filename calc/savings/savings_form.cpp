@@ -99,6 +99,7 @@ class SavingsForm : public CalculatorForm {
 
  private:
   void Calculate(Form& form) override {
+    if (ReportFraction(form, CheckKind::StatusLine, std::array{kTermMonths})) return;
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, kCheckOrder);
     SavingsInputs in;
     in.startCapital = LenientDecimal(texts[0]);
@@ -125,6 +126,10 @@ class SavingsForm : public CalculatorForm {
         form.SetText(kPlausibility, kSavingsNotComputableText);
         break;
       case SavingsVerdict::Ok:
+        // The figure stands; where the user chooses it, the line says what it rests on.
+        if (in.crediting == static_cast<int>(Crediting::Yearly))
+          form.SetText(kPlausibility, form.Text(kPlausibility) + "\r\n" + kYearlySimplificationText);
+        break;
       case SavingsVerdict::NoChoice:
         break;
     }

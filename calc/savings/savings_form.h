@@ -33,6 +33,11 @@ inline constexpr const char* kNotWholeYearsText =
     "Bei jährlicher Verrechnung des Zinssatzes sollte die\r\n"
     "Anlage auch über ganze Jahre laufen.\r\n"
     "Geben Sie bei der Laufzeit in Monaten ein Vielfaches von 12 ein.\r\n";
+// Yearly crediting counts every payment of a year for the whole year.
+inline constexpr const char* kYearlySimplificationText =
+    "Vereinfachung bei jährlicher Verrechnung: jede Einzahlung\r\n"
+    "eines Jahres erhält den vollen Jahreszins, auch eine im\r\n"
+    "Laufe des Jahres gezahlte Monatsrate.";
 inline constexpr const char* kNoCourseText =
     "Für diese Eingaben gibt es keinen Verlauf.\n\nBitte beachten Sie die Plausibilität.";
 inline constexpr const char* kSavingsTermTooLongText =

@@ -25,7 +25,7 @@ FormSpec MakeSpec() {
   FormSpec s{"bonds", "Festverzinsliche Wertpapiere", 148, 531, 220, {}};
   s.controls = {
       kColumn.Input(kIssuePrice, "Ausgabekurs in %", 5),
-      kColumn.Input(kRepaymentPrice, "Rückzahlungskus in %", 20),
+      kColumn.Input(kRepaymentPrice, "Rückzahlungskurs in %", 20),
       kColumn.Input(kTerm, "Laufzeit in Jahren", 35, kDigitsOnly),
       kColumn.Input(kCoupon, "Jahreszins in % (Nominal)", 50),
       {kCurrency, K::Static, "Währung", {105, 65, 80, 12}, kReadOnly | kRightAligned, {10, 67, 90, 10}},
@@ -91,6 +91,7 @@ class BondYieldForm : public CalculatorForm {
 
  private:
   void Calculate(Form& form) override {
+    if (ReportFraction(form, CheckKind::StatusLine, std::array{kTerm})) return;
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, kCheckOrder);
     BondInputs in;
     in.issuePrice = LenientDecimal(texts[0]);

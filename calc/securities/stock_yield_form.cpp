@@ -162,6 +162,7 @@ class StockYieldForm : public CalculatorForm {
 
  private:
   void Calculate(Form& form) override {
+    if (ReportFraction(form, CheckKind::StatusLine, std::array{kTerm})) return;
     std::vector<std::string> texts = ReadCheckedFields(form, CheckKind::StatusLine, kCheckOrder);
     StockInputs in;
     in.price = LenientDecimal(texts[0]);

@@ -90,6 +90,7 @@ class VariableRateForm : public CalculatorForm {
   void Calculate(Form& form) override {
     std::array<int, 21> order{kTerm};
     std::copy(kYearFieldIds.begin(), kYearFieldIds.end(), order.begin() + 1);
+    if (ReportFraction(form, CheckKind::StatusLine, std::array{kTerm})) return;
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, order);
     VariableRateInputs in;
     in.term = LenientWhole(texts[0]);

@@ -58,6 +58,7 @@ class CZeroBondDlg : public FormLogic {
 
  private:
   static void Calculate(Form& form) {
+    if (ReportFraction(form, CheckKind::ResettingStatusLine, std::array{kTerm}, kMessage)) return;
     const auto texts = ReadCheckedFields(form, CheckKind::ResettingStatusLine, kCheckOrder, kMessage);
     const double price = LenientDecimal(texts[0]);
     const double redemption = LenientDecimal(texts[1]);

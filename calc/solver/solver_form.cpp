@@ -13,6 +13,7 @@
 #include "common/cp1252.h"
 #include "common/number_text.h"
 #include "common/product.h"
+#include "common/user_folders.h"
 #include "forms/page_dialogs.h"
 
 namespace fa3 {
@@ -29,9 +30,11 @@ FormSpec MakeSpec() {
       {kProgress, K::Progress, "", {15, 235, 385, 9}, kBorder, {}},
       {kChooseFile, K::Button, "Bitte wählen Sie einen Analyse File", {410, 20, 115, 14}, kDefaultButton, {}},
       {kStart, K::Button, "Start", {410, 40, 115, 14}, 0, {}},
+      {kGuide, K::Button, "Anleitung und Vorlagen", {410, 60, 115, 14}, 0, {}},
+      // Read after the buttons above it, before the check boxes below.
+      {kLogFile, K::Result, "Protokolldatei:", {410, 90, 115, 40}, kReadOnly | kBorder | kMultiLine, {410, 80, 115, 10}},
       {kDetailed, K::CheckBox, "Printe ausführliche Daten", {410, 180, 95, 10}, 0, {}},
       {kOpenViewer, K::CheckBox, "Öffne Notepad nach der Analyse mit allen Daten", {410, 196, 115, 25}, kMultiLine, {}},
-      {kGuide, K::Button, "Anleitung und Vorlagen", {410, 60, 115, 14}, 0, {}},
       {kHelp, K::Button, "Hilfe", {410, 230, 115, 14}, 0, {}},
       {kPaymentsChart, K::Chart, "", {15, 250, 510, 95}, 0, {}},
   };
@@ -81,6 +84,7 @@ class SolverForm : public FormLogic {
 
   void OnOpen(Form& form) override {
     form.SetText(kPath, kNoFileChosen);
+    form.SetText(kLogFile, AnalysisLogPath());
     std::vector<std::string> lines = Header();
     lines.insert(lines.end(), 10, "");
     lines.push_back(Blanks(45) + "1.) Bitte wählen Sie zunächst einen Analyse File aus.");
@@ -235,22 +239,28 @@ class SolverForm : public FormLogic {
     return std::nullopt;
   }
 
+  // The log goes to the program's own folder, never over a user's file of that name elsewhere.
   static void WriteLogFile(Form& form) {
     std::string bytes;
     for (const auto& line : form.Entries(kLog)) {
       bytes += Utf8ToCp1252Lossy(line);
       bytes += "\r\n";
     }
-    if (const auto err = WriteFileAtomically(kAnalysisLogFile, bytes)) {
+    const std::string path = AnalysisLogPath();
+    form.SetText(kLogFile, path);
+    auto err = MakeFolder(ProgramDataFolder());
+    if (!err) err = WriteFileAtomically(path, bytes);
+    if (err) {
       form.FileProblem("Sorry, kann den File nicht öffnen!\n\n" + *err);
       return;
     }
-    if (form.IsChecked(kOpenViewer))
-      form.OpenWithDesktop((std::filesystem::current_path() / kAnalysisLogFile).string());
+    if (form.IsChecked(kOpenViewer)) form.OpenWithDesktop(path);
   }
 };
 
 }  // namespace
+
+std::string AnalysisLogPath() { return (std::filesystem::path(ProgramDataFolder()) / kAnalysisLogFile).string(); }
 
 Chart PaymentsChart(const std::vector<double>& outlays, const std::vector<double>& returns) {
   const size_t n = std::min(outlays.size(), returns.size());

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include <vector>
 
@@ -18,6 +19,7 @@ inline constexpr int kProgress = 1037;
 inline constexpr int kLog = 1109;
 inline constexpr int kDetailed = 1110;
 inline constexpr int kOpenViewer = 1111;
+inline constexpr int kLogFile = 1112;  // where the log file of the analyses lies
 }  // namespace solver_ids
 
 inline constexpr const char* kNoFileChosen = " Keine Analysedatei selektiert! ";
@@ -26,6 +28,8 @@ inline constexpr const char* kRangeName = "finaro";
 inline constexpr const char* kSolverGuidePage = "\\htmlframes\\ez.htm";
 
 const FormSpec& SolverFormSpec();
+// The log file of the analyses, in the program's own data folder.
+std::string AnalysisLogPath();
 // The payments read, as bars by month (row of the range); a long range is
 // shown in blocks of months, summed, so that no chart holds more than kMaxPaymentBars.
 inline constexpr size_t kMaxPaymentBars = 240;

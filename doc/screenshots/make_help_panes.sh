@@ -56,7 +56,7 @@ shoot help_online
 restart
 help_menu
 xdotool mousemove 276 53 click 1  # "Kurzanleitung"
-window 'Progarmmstart' >/dev/null
+window 'Programmstart' >/dev/null
 sleep 2
 shoot help_welcome
 echo "wrote the help panes' pictures to $out"

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -142,6 +143,38 @@ int AsUnprivileged(const std::function<int()>& body) {
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+// What an interrupted save left beside the document goes with the next save;
+// everything else stays, also a temporary file a save elsewhere is still writing.
+TEST_F(AtomicFile, ASaveRemovesTheTemporaryFilesAnInterruptedSaveLeft) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+  struct Case {
+    const char* name;
+    bool left;  // by an interrupted save of plan.anu, a while ago
+  };
+  const Case cases[] = {{".plan.anu.123456789.tmp", true}, {".plan.anu.7.tmp", true},
+                        {".plan.anu.1234567890.tmp", false}, {".plan.anu.12a.tmp", false},
+                        {".plan.anu..tmp", false},           {".anderer.anu.5.tmp", false},
+                        {"plan.anu.5.tmp", false},           {".plan.anu.5.tmp.bak", false}};
+  for (const Case& c : cases) {
+    Put(dir_ / c.name, "Rest", 0600);
+    fs::last_write_time(dir_ / c.name, old);
+  }
+  Put(dir_ / ".plan.anu.42.tmp", "wird gerade geschrieben", 0600);  // fresh: a save in progress
+  fs::create_directory(dir_ / ".plan.anu.43.tmp");
+  fs::last_write_time(dir_ / ".plan.anu.43.tmp", old);
+
+  ASSERT_EQ(WriteFileAtomically((dir_ / "plan.anu").string(), "neu"), std::nullopt);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(dir_ / c.name), !c.left) << c.name;
+  EXPECT_TRUE(fs::exists(dir_ / ".plan.anu.42.tmp"));
+  EXPECT_TRUE(fs::is_directory(dir_ / ".plan.anu.43.tmp"));
+  EXPECT_EQ(Read(dir_ / "plan.anu"), "neu");
+  // The second save of an existing file cleans as well.
+  Put(dir_ / ".plan.anu.8.tmp", "Rest", 0600);
+  fs::last_write_time(dir_ / ".plan.anu.8.tmp", old);
+  ASSERT_EQ(WriteFileAtomically((dir_ / "plan.anu").string(), "neuer"), std::nullopt);
+  EXPECT_FALSE(fs::exists(dir_ / ".plan.anu.8.tmp"));
 }
 
 TEST_F(AtomicFile, WriteProtectedFileIsRefusedUnchanged) {

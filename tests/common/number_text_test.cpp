@@ -48,7 +48,7 @@ struct ParseCase {
 TEST(Conversion, LenientAfterFirstComma) {
   const ParseCase cases[] = {
       {"12,5", 12.5, 12},
-      {"1.234,56", 1.234, 1},
+      {"1.234,56", 1234.56, 1234},  // grouped, see below
       {"1,5,7", 1.5, 1},
       {"-5", -5.0, -5},
       {" 5", 5.0, 5},
@@ -75,6 +75,43 @@ TEST(Conversion, LenientAfterFirstComma) {
     EXPECT_EQ(ToWhole(c.text), c.whole) << c.text;
   }
   EXPECT_EQ(CommaToPoint("1,5,7"), "1.5,7");
+}
+
+// A text that can only be a German number with grouping is read as that
+// number; every other text keeps the first-comma reading.
+TEST(Conversion, GermanGroupingIsReadAsTheNumberMeant) {
+  struct Case {
+    const char* text;
+    const char* converted;
+    double decimal;
+  };
+  const Case cases[] = {
+      {"1.000,50", "1000.50", 1000.5},
+      {"1.000.000", "1000000", 1000000},
+      {"250.000,00", "250000.00", 250000},
+      {"-1.234.567,8", "-1234567.8", -1234567.8},
+      {" 12.345,", " 12345.", 12345},
+      {"1.000,50 Euro", "1000.50 Euro", 1000.5},
+      // Not grouping: read as before.
+      {"250000,50", "250000.50", 250000.5},
+      {"5.25", "5.25", 5.25},
+      {"1.000", "1.000", 1},
+      {"1.5,7", "1.5.7", 1.5},
+      {"1.00,5", "1.00.5", 1},
+      {"1.0000,5", "1.0000.5", 1},
+      {"1234.567,8", "1234.567.8", 1234.567},
+      {"0.000,5", "0.000.5", 0},
+      {"1.000,50,7", "1.000.50,7", 1},
+      {"1.000.000.5", "1.000.000.5", 1},
+      {"1.000,5e3", "1.000.5e3", 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CommaToPoint(c.text), c.converted) << c.text;
+    EXPECT_DOUBLE_EQ(ToDecimal(c.text), c.decimal) << c.text;
+    // The converted text, stored and read again, is the same number.
+    EXPECT_DOUBLE_EQ(ToDecimal(CommaToPoint(c.text)), c.decimal) << c.text;
+  }
+  EXPECT_EQ(ToWhole("1.000.000"), 1000000);
 }
 
 TEST(Conversion, OverflowSaturatesInsteadOfInfinity) {

@@ -34,7 +34,7 @@ TEST(ReportFrame, PageOrderColoursFontsAndFooter) {
   r.currency = "Euro";
   r.basis = {"Grundlage:", "", "Zeile"};
   RecordingCanvas canvas;
-  DrawShortReport(canvas, 4800, 6600, r, "12/16/26");
+  DrawShortReport(canvas, 4800, 6600, r, "16.12.2026");
   const auto& ops = canvas.Ops();
   ASSERT_GE(ops.size(), 16u);
   EXPECT_EQ(ops[0].text, "Titel");
@@ -51,7 +51,7 @@ TEST(ReportFrame, PageOrderColoursFontsAndFooter) {
   EXPECT_EQ(ops[7].text, "Währung:");
   EXPECT_EQ(ops[7].y, 2310);
   const DrawOp& date = ops.back();
-  EXPECT_EQ(date.text, "12/16/26");
+  EXPECT_EQ(date.text, "16.12.2026");
   EXPECT_EQ(date.y, 6160);
   EXPECT_TRUE(date.font.italic);
   EXPECT_EQ(date.font.height, 97);
@@ -60,6 +60,20 @@ TEST(ReportFrame, PageOrderColoursFontsAndFooter) {
   // Disclaimer right after the basis lines.
   EXPECT_EQ(ops[ops.size() - 6].text, "Für die Richtigkeit der Berechnung kann keine");
   EXPECT_EQ(ops[ops.size() - 6].y, 3300 + 3 * 110);
+}
+
+TEST(ReportFrame, PrintDateIsGerman) {
+  struct Case {
+    int year, month, day;
+    const char* text;
+  };
+  for (const Case& c : {Case{2026, 12, 17, "17.12.2026"}, Case{2027, 1, 5, "05.01.2027"}, Case{1999, 2, 28, "28.02.1999"}}) {
+    std::tm date{};
+    date.tm_year = c.year - 1900;
+    date.tm_mon = c.month - 1;
+    date.tm_mday = c.day;
+    EXPECT_EQ(ShortDate(date), c.text);
+  }
 }
 
 TEST(ReportFrame, LargestPageKeepsEveryLineOnItInOrder) {
@@ -71,7 +85,7 @@ TEST(ReportFrame, LargestPageKeepsEveryLineOnItInOrder) {
   r.basisAt = ShortReport::BasisAt::ThreeFifths;
   r.basis = {"Grundlage:", "Zeile"};
   RecordingCanvas canvas;
-  DrawShortReport(canvas, kMax, kMax, r, "12/16/26");
+  DrawShortReport(canvas, kMax, kMax, r, "16.12.2026");
   const int64_t step = kMax / 60;
   for (const auto& op : canvas.Ops()) {
     EXPECT_GE(op.x, 0) << op.text;
@@ -89,7 +103,7 @@ TEST(ReportFrame, ALongLabelMovesTheValuesRightOfIt) {
   r.secondBlock = {{"C:", "3"}};
   r.currency = "Euro";
   RecordingCanvas canvas;
-  DrawShortReport(canvas, 4800, 6600, r, "12/16/26");
+  DrawShortReport(canvas, 4800, 6600, r, "16.12.2026");
   // 45 characters of 65 units and two blanks after the label column.
   const int column = 200 + 47 * 65;
   for (const char* value : {"1", "2", "3", "Euro"}) {
@@ -102,7 +116,7 @@ TEST(ReportFrame, ALongLabelMovesTheValuesRightOfIt) {
   r.firstBlock.pop_back();
   r.firstBlock.back() = {"Zeile ohne Wert, aber mit einem langen Text darin", ""};
   RecordingCanvas half;
-  DrawShortReport(half, 4800, 6600, r, "12/16/26");
+  DrawShortReport(half, 4800, 6600, r, "16.12.2026");
   for (const DrawOp& op : half.Ops())
     if (op.text == "1" || op.text == "3") EXPECT_EQ(op.x, 2400);
 }

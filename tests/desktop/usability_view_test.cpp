@@ -92,8 +92,9 @@ TEST_F(Usability, TabWalksAFormInReadingOrder) {
     return ids;
   };
   EXPECT_EQ(walk(frame.OpenNew(*FindByKey("annuity")), 1004, 5), (std::vector<int>{1004, 1024, 1005, 1025, 1006}));
-  EXPECT_EQ(walk(frame.OpenNew(*FindByKey("solver")), 1020, 6),
-            (std::vector<int>{1020, 1000, 1022, 1110, 1111, 1021}));
+  // The log file's place (1112) is read between the guide and the check boxes.
+  EXPECT_EQ(walk(frame.OpenNew(*FindByKey("solver")), 1020, 7),
+            (std::vector<int>{1020, 1000, 1022, 1112, 1110, 1111, 1021}));
 }
 
 // Where a window cannot show its whole form, it scrolls to the rest.

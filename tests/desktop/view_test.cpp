@@ -129,7 +129,11 @@ TEST_F(Desktop, TheSolverAnalysesAWorkbookInItsWindow) {
   const QFontMetrics metrics(list->font());
   const QRect glyphs = metrics.tightBoundingRect(QStringLiteral("ÄÖÜ"));
   EXPECT_GE(list->visualRect(list->model()->index(0, 0)).height(), glyphs.height() + metrics.descent());
-  EXPECT_TRUE(QFileInfo::exists(QStringLiteral("analyse.txt")));
+  // The log lies in the program's own data folder, which the window names.
+  const QString logFile = home_.filePath(QStringLiteral("data/Finaro/Finaro 3.1/analyse.txt"));
+  EXPECT_TRUE(QFileInfo::exists(logFile));
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("analyse.txt")));
+  EXPECT_EQ(Field(child, 1112), logFile);
   EXPECT_FALSE(child->isWindowModified());
   EXPECT_EQ(watcher.texts.size(), 0);  // no message box on the way
 }
@@ -177,7 +181,7 @@ TEST_F(Desktop, TheFirstStartRecordsTheFolderOnceAndALaterStartElsewhereLeavesIt
     ModalWatcher watcher;
     CFa3App& app = Start();
     EXPECT_TRUE(app.WasFirstStart());
-    EXPECT_TRUE(watcher.titles.contains(QStringLiteral("Information zum ersten Progarmmstart")));
+    EXPECT_TRUE(watcher.titles.contains(QStringLiteral("Information zum ersten Programmstart")));
     EXPECT_EQ(QString::fromStdString(ProgramFolder(app.Store())), QDir::toNativeSeparators(first));
     EXPECT_EQ(app.Store().ReadText("dir", "info"), "fa wurde schon gestartet");
     EXPECT_EQ(ActiveCurrency(app.Store()), "Euro");
@@ -189,7 +193,7 @@ TEST_F(Desktop, TheFirstStartRecordsTheFolderOnceAndALaterStartElsewhereLeavesIt
     ModalWatcher watcher;
     CFa3App& app = Start();
     EXPECT_FALSE(app.WasFirstStart());
-    EXPECT_FALSE(watcher.titles.contains(QStringLiteral("Information zum ersten Progarmmstart")));
+    EXPECT_FALSE(watcher.titles.contains(QStringLiteral("Information zum ersten Programmstart")));
     EXPECT_EQ(QString::fromStdString(ProgramFolder(app.Store())), QDir::toNativeSeparators(first));
     EXPECT_EQ(ActiveCurrency(app.Store()), "Euro");  // repaired
     app.Store().WriteText("Waehrung", "Name", "Yen");

@@ -83,10 +83,17 @@ class Desktop : public ::testing::Test {
     QDir(home_.path()).mkpath(QStringLiteral("first"));
     QDir(home_.path()).mkpath(QStringLiteral("other"));
     QDir::setCurrent(home_.filePath(QStringLiteral("first")));
+    // The program's own data folder (the solver's log) lies in the test's home too.
+    oldData_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")).toLocal8Bit());
   }
   void TearDown() override {
     app_.reset();
     QDir::setCurrent(oldDir_);
+    if (oldData_.isNull())
+      qunsetenv("XDG_DATA_HOME");
+    else
+      qputenv("XDG_DATA_HOME", oldData_);
   }
   CFa3App& Start(const QStringList& args = {}, bool* ok = nullptr) {
     app_ = std::make_unique<CFa3App>();
@@ -114,6 +121,7 @@ class Desktop : public ::testing::Test {
   static QWidget* Control(CChildFrame* child, int id) { return child->View().Control(id); }
 
   QTemporaryDir home_;
+  QByteArray oldData_;
   QString oldDir_;
   std::unique_ptr<CFa3App> app_;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "app/document_classes.h"
 #include "forms/document.h"
@@ -51,6 +52,38 @@ TEST(InputCheck, StatusLineKeepsTheFirstBadVerdict) {
   f.Run(CheckKind::StatusLine, {"1", "2", "12Q"});
   EXPECT_EQ(f.form.Text(1014), "OK!");
   EXPECT_TRUE(f.session.messages.empty());
+}
+
+// A whole-number field with a fraction is said so in the kind's own place.
+TEST(InputCheck, FractionInAWholeNumberFieldIsReported) {
+  struct Case {
+    CheckKind kind;
+    const char* text;
+    bool reported;
+  };
+  const std::string message = "Fehlerhafte Eingabe! Bitte geben Sie bei „b“ eine ganze Zahl ein (nicht „%“).";
+  for (const Case& c : {Case{CheckKind::MessageBox, "10,5", true}, Case{CheckKind::StatusLine, "36.9", true},
+                        Case{CheckKind::ResettingStatusLine, "-0,25", true}, Case{CheckKind::MessageBox, "10", false},
+                        Case{CheckKind::StatusLine, "10,0", false}, Case{CheckKind::StatusLine, "1.000.000", false},
+                        Case{CheckKind::StatusLine, "", false}, Case{CheckKind::MessageBox, "1e3", false}}) {
+    Fixture f;
+    f.form.SetText(1014, "vorher");
+    f.form.SetText(1005, c.text);
+    constexpr std::array<int, 1> whole = {1005};
+    EXPECT_EQ(ReportFraction(f.form, c.kind, whole), c.reported) << c.text;
+    std::string expected = message;
+    expected.replace(expected.find('%'), 1, c.text);
+    if (c.kind == CheckKind::MessageBox) {
+      EXPECT_EQ(f.session.messages.size(), c.reported ? 1u : 0u) << c.text;
+      if (c.reported) {
+        EXPECT_EQ(f.session.messages[0].text, expected);
+      }
+      EXPECT_EQ(f.form.Text(1014), "vorher");
+    } else {
+      EXPECT_EQ(f.form.Text(1014), c.reported ? expected : "vorher") << c.text;
+      EXPECT_TRUE(f.session.messages.empty());
+    }
+  }
 }
 
 TEST(InputCheck, ResettingStatusLineLetsTheLastFieldDecide) {

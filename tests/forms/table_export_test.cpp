@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/atomic_file.h"
+#include "calc/solver/workbook/zip_package.h"
 #include "forms/table_export.h"
 
 namespace fa3 {
@@ -43,12 +44,38 @@ TEST(TableExport, CsvAsGermanSpreadsheetsReadIt) {
             "1;-0,5;1,5\r\n");
 }
 
+// A spreadsheet runs a text that begins with = + - @, a tab or a carriage
+// return as a formula; the CSV file hands it such texts as text.
+TEST(TableExport, CsvTextsThatLookLikeFormulasStayText) {
+  struct Case {
+    const char* text;
+    const char* cell;
+  };
+  for (const Case& c : {Case{"+1+cmd|' /C calc'!A0", "'+1+cmd|' /C calc'!A0"}, Case{"=SUMME(A1:A3)", "'=SUMME(A1:A3)"},
+                        Case{"-2+3", "'-2+3"}, Case{"@A1", "'@A1"}, Case{"\tx", "'\tx"},
+                        Case{"\r=1", "\"'\r=1\""}, Case{"=1;2", "\"'=1;2\""}, Case{"-", "'-"},
+                        Case{"-1510.42", "-1510,42"}, Case{"250000", "250000"}, Case{"a=1", "a=1"},
+                        Case{" =1", " =1"}, Case{"'=1", "'=1"}, Case{"", ""}}) {
+    const ExportTable table{"T", {{"Kopf"}, {c.text}}};
+    EXPECT_EQ(CsvBytes(table), std::string("\xEF\xBB\xBFKopf\r\n") + c.cell + "\r\n") << c.text;
+  }
+}
+
 TEST(TableExport, SheetNamesExcelAccepts) {
   EXPECT_EQ(SheetName("Zahlungsverlauf Annuitäten- Hypothekendarlehen"), "Zahlungsverlauf Annuitäten- Hyp");
   EXPECT_EQ(SheetName("Rendite [Aktie]: 1/2?"), "Rendite Aktie 12");
   EXPECT_EQ(SheetName("'Zitat'"), "Zitat");
   EXPECT_EQ(SheetName(""), "Tabelle");
   EXPECT_EQ(SheetName("[]"), "Tabelle");
+}
+
+// The proposed file name is the whole title, which a sheet name would cut.
+TEST(TableExport, ProposedFileNameIsTheWholeTitle) {
+  EXPECT_EQ(ExportFileStem("Zahlungsverlauf Annuitäten- Hypothekendarlehen"),
+            "Zahlungsverlauf Annuitäten- Hypothekendarlehen");
+  EXPECT_EQ(ExportFileStem("Rendite 1/2: \"A\"?"), "Rendite 12 A");
+  EXPECT_EQ(ExportFileStem(" ..Verlauf. "), "Verlauf");
+  EXPECT_EQ(ExportFileStem("/?"), "Tabelle");
 }
 
 TEST(TableExport, FormatByExtension) {
@@ -77,6 +104,24 @@ TEST_F(TableExportFile, WritesAWorkbookAndACsvFile) {
   const auto bytes = ReadWholeFile((dir_ / "t.xlsx").string());
   ASSERT_TRUE(bytes);
   EXPECT_EQ(bytes->substr(0, 2), "PK");  // a zip, which is what a workbook is
+}
+
+// The workbook holds such a text as a string cell (no formula, no apostrophe).
+TEST_F(TableExportFile, WorkbookWritesFormulaLikeTextsAsStrings) {
+  const ExportTable table{"Tabelle", {{"Monat", "Volumen"}, {"0", "+1+cmd|' /C calc'!A0"}, {"1", "=1+1"}}};
+  const std::string path = (dir_ / "t.xlsx").string();
+  ASSERT_EQ(ExportTableFile(table, path), std::nullopt);
+  const auto bytes = ReadWholeFile(path);
+  ASSERT_TRUE(bytes);
+  const workbook::ZipPackage zip(*bytes);
+  const auto sheet = zip.ReadPrefix("xl/worksheets/sheet1.xml", 1 << 20);
+  const auto strings = zip.ReadPrefix("xl/sharedStrings.xml", 1 << 20);
+  ASSERT_TRUE(sheet && strings);
+  EXPECT_EQ(sheet->find("<f>"), std::string::npos);
+  EXPECT_NE(sheet->find(R"(<c r="B2" t="s">)"), std::string::npos) << *sheet;
+  EXPECT_NE(sheet->find(R"(<c r="B3" t="s">)"), std::string::npos);
+  EXPECT_NE(strings->find("<t>+1+cmd|' /C calc'!A0</t>"), std::string::npos) << *strings;
+  EXPECT_NE(strings->find("<t>=1+1</t>"), std::string::npos);
 }
 
 TEST_F(TableExportFile, FailuresSayWhyAndKeepTheEarlierFile) {

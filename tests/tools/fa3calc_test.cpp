@@ -27,6 +27,8 @@ class Fa3calcTest : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("fa3calc_test_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
+    // The solver's log goes to the program's data folder: the test's own.
+    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
@@ -141,7 +143,8 @@ TEST_F(Fa3calcTest, AnnuityEdgeCasesThroughTheDriver) {
        {"1012 [Restschuld] -121138.90", "Negative Restschuld!", "1013 [Effektivverzinsung] 10.49"}},
       {"1008=0 press:1000", {"1012 [Restschuld] 250000.00", "1011 [Rate] 1093.75", nullptr}},
       {"1004=12,5 press:1000", {"1004 [Kreditvolumen] 12,5", "[annudat] kreditbetrag = 12.5", "m_strVolume = 12.5"}},
-      {"1004=1.234,56 press:1000", {"[annudat] kreditbetrag = 1.234.56", "1011 [Rate]   0.01", nullptr}},
+      // German grouping: the amount meant, stored plainly.
+      {"1004=1.234,56 press:1000", {"[annudat] kreditbetrag = 1234.56", "1011 [Rate]   7.46", nullptr}},
       {"1004=-5 press:1000", {"Fehlerhafte Eingabe! -> ok", nullptr, nullptr}},
       {"1004=0 1007=0 press:1000", {"1013 [Effektivverzinsung] --", "Effektivzins nicht berechenbar", nullptr}},
       {"1004=0 1008=1e308 press:1000",
@@ -282,7 +285,8 @@ TEST_F(Fa3calcTest, FilesThatCannotBeWrittenExitWithOneAndAreNotListed) {
       {"run annuity press:1021 --pdf /dev/full", "voll", false},
       {"run annuity press:1021 --pdf ordner", "Ordner, keine Datei", false},
       {"run annuity press:1000 --save ordner", "Ordner, keine Datei", false},
-      {"run annuity press:1000 press:1023 press:1024", "Zahlungsverlauf.csv", false},  // the export's name is a folder
+      // the export's name is a folder
+      {"run annuity press:1000 press:1023 --choose Zahlungsverlauf.csv press:1024", "Zahlungsverlauf.csv", false},
   };
   for (const auto& c : cases) {
     const Result r = Fa3calc(c.args, dir_);
@@ -330,6 +334,14 @@ TEST_F(Fa3calcTest, ExportsTheScheduleAsCsvAndWorkbook) {
   EXPECT_EQ(out,
             "Zahlungsverlauf Annuitäten- Hyp 122 ('Monat', 'Restschuld', 'Tilgung', 'Zinsen', 'Annuität') "
             "(120, 184426.27, 700.49, 809.93, 1510.42) #,##0.00 True\n");
+}
+
+// The volume field's text reaches the schedule's first row; a spreadsheet must show it, not run it.
+TEST_F(Fa3calcTest, ExportedCsvHandsNoFormulaToASpreadsheet) {
+  ASSERT_EQ(Fa3calc(R"(run annuity "1004=+1+cmd|' /C calc'!A0" press:1000 press:1020 --export x.csv)", dir_).status, 0);
+  const std::string csv = fa3::ReadWholeFile((dir_ / "x.csv").string()).value_or("");
+  EXPECT_NE(csv.find("\r\n;'+1+cmd|' /C calc'!A0;;;\r\n"), std::string::npos) << csv.substr(0, 200);
+  EXPECT_EQ(csv.find(";+1+cmd"), std::string::npos);
 }
 
 TEST_F(Fa3calcTest, ExportNeedsAGridAndAKnownType) {

@@ -69,6 +69,43 @@ TEST(AnnuityForm, CommaIsStoredAsFullStopWhileTheFieldKeepsIt) {
   EXPECT_EQ(second.Open(MakeAnnuityForm()).Text(kVolume), "250000.50");
 }
 
+// A German number with grouping is the loan the user meant, stored plainly.
+TEST(AnnuityForm, GroupedGermanNumbersAreReadAsMeant) {
+  struct Case {
+    const char* volume;
+    const char* stored;
+    const char* rate;
+  };
+  for (const Case& c : {Case{"250.000,00", "250000.00", "1510.42"}, Case{"1.000,50", "1000.50", "  6.04"},
+                        Case{"1.000.000", "1000000", "6041.67"}, Case{"250000,50", "250000.50", "1510.42"}}) {
+    Annuity a;
+    MemoryForm& f = a.Open();
+    f.Type(kVolume, c.volume);
+    f.Press(kCalculate);
+    EXPECT_EQ(f.Text(kRate), c.rate) << c.volume;
+    EXPECT_EQ(f.Text(kPlausibility), "OK") << c.volume;
+    EXPECT_EQ(a.store.ReadText("annudat", "kreditbetrag"), c.stored) << c.volume;
+    EXPECT_EQ(f.Text(kVolume), c.volume);
+  }
+}
+
+// Years with a fraction are not cut to whole years unseen: the box says so and nothing is calculated.
+TEST(AnnuityForm, TermWithAFractionIsRefusedWithAMessage) {
+  Annuity a;
+  MemoryForm& f = a.Open();
+  f.Press(kCalculate);
+  f.Type(kTerm, "10,5");
+  f.Press(kCalculate);
+  ASSERT_EQ(a.session.messages.size(), 1u);
+  EXPECT_EQ(a.session.messages[0].text,
+            "Fehlerhafte Eingabe! Bitte geben Sie bei „Laufzeit in Jahren“ eine ganze Zahl ein (nicht „10,5“).");
+  EXPECT_EQ(a.store.ReadText("annudat", "fschreibung"), "10");  // the last calculation's
+  f.Type(kTerm, "12");
+  f.Press(kCalculate);
+  EXPECT_EQ(a.session.messages.size(), 1u);
+  EXPECT_EQ(a.store.ReadText("annudat", "fschreibung"), "12");
+}
+
 TEST(AnnuityForm, SubstituteShownWhileTheTypedTextIsStored) {
   Annuity a;
   MemoryForm& f = a.Open();

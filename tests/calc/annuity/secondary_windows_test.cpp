@@ -7,6 +7,8 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <functional>
 #include <string>
 #include <utility>
@@ -368,7 +370,13 @@ class InTempDir : public ::testing::Test {
 TEST_F(InTempDir, ExportWritesTheScheduleAndOpensIt) {
   Session s;
   MemoryForm& w = s.Direct(MakeSpecialRepaymentDlg());
+  s.session.chosenFile = (dir_ / kScheduleCsvName).string();
   w.Press(special_repayment_ids::kExport);
+  // The file dialog proposed the name in the program folder.
+  ASSERT_EQ(s.session.fileChoices.size(), 1u);
+  EXPECT_TRUE(s.session.fileChoices[0].save);
+  EXPECT_EQ(s.session.fileChoices[0].initialName, "/opt/fa3/Zahlungsverlauf.csv");
+  EXPECT_NE(s.session.fileChoices[0].filter.find("*.csv"), std::string::npos);
   const auto bytes = ReadWholeFile((dir_ / kScheduleCsvName).string());
   ASSERT_TRUE(bytes);
   const std::string head =
@@ -386,6 +394,7 @@ TEST_F(InTempDir, ExportThatCannotWriteSaysSoAndOpensNothing) {
   fs::create_directory(dir_ / kScheduleCsvName);
   Session s;
   MemoryForm& w = s.Direct(MakeSpecialRepaymentDlg());
+  s.session.chosenFile = kScheduleCsvName;
   w.Press(special_repayment_ids::kExport);
   // The known text, then which file and why.
   ASSERT_EQ(s.session.fileProblems.size(), 1u);
@@ -396,9 +405,48 @@ TEST_F(InTempDir, ExportThatCannotWriteSaysSoAndOpensNothing) {
   EXPECT_TRUE(fs::is_directory(dir_ / kScheduleCsvName));
 }
 
+// A file of the chosen name is replaced only when the user says so; a
+// cancelled dialog writes nothing.
+TEST_F(InTempDir, ExportAsksBeforeReplacingAFile) {
+  const std::string own = "meine eigene Tabelle";
+  std::ofstream(dir_ / kScheduleCsvName) << own;
+  struct Case {
+    std::optional<std::string> chosen;
+    Answer answer;
+    bool asked, replaced;
+  };
+  for (const Case& c : {Case{std::nullopt, Answer::Yes, false, false},
+                        Case{(dir_ / kScheduleCsvName).string(), Answer::No, true, false},
+                        Case{(dir_ / kScheduleCsvName).string(), Answer::Yes, true, true}}) {
+    Session s;
+    MemoryForm& w = s.Direct(MakeSpecialRepaymentDlg());
+    s.session.chosenFile = c.chosen;
+    s.session.yesNoAnswer = c.answer;
+    w.Press(special_repayment_ids::kExport);
+    const auto bytes = ReadWholeFile((dir_ / kScheduleCsvName).string());
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes != own, c.replaced) << c.chosen.value_or("-");
+    EXPECT_EQ(s.session.openedWithDesktop.size(), c.replaced ? 1u : 0u);
+    ASSERT_EQ(s.session.messages.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(s.session.messages[0].text,
+                "Die Datei „Zahlungsverlauf.csv“ existiert bereits.\nSoll sie überschrieben werden?");
+      EXPECT_EQ(s.session.messages[0].buttons, MessageButtons::YesNo);
+    }
+  }
+  // A new file is written without a question.
+  Session s;
+  MemoryForm& w = s.Direct(MakeSpecialRepaymentDlg());
+  s.session.chosenFile = (dir_ / "neu.csv").string();
+  w.Press(special_repayment_ids::kExport);
+  EXPECT_TRUE(s.session.messages.empty());
+  EXPECT_TRUE(fs::exists(dir_ / "neu.csv"));
+}
+
 TEST_F(InTempDir, FailedExportLeavesTheEarlierFile) {
   Session s;
   MemoryForm& w = s.Direct(MakeSpecialRepaymentDlg());
+  s.session.chosenFile = kScheduleCsvName;
   w.Press(special_repayment_ids::kExport);
   const auto before = ReadWholeFile(kScheduleCsvName);
   ASSERT_TRUE(before);
@@ -415,9 +463,11 @@ TEST_F(InTempDir, FailedExportLeavesTheEarlierFile) {
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
   }
-  ASSERT_EQ(s.Messages().size(), 1u);
-  EXPECT_EQ(s.Messages()[0].rfind(kCsvCannotOpen, 0), 0u);
-  EXPECT_NE(s.Messages()[0].find("zu groß"), std::string::npos);
+  // The question before replacing, then why the file could not be written.
+  ASSERT_EQ(s.Messages().size(), 2u);
+  EXPECT_EQ(s.session.messages[0].buttons, MessageButtons::YesNo);
+  EXPECT_EQ(s.Messages()[1].rfind(kCsvCannotOpen, 0), 0u);
+  EXPECT_NE(s.Messages()[1].find("zu groß"), std::string::npos);
   EXPECT_EQ(ReadWholeFile(kScheduleCsvName), before);
   EXPECT_EQ(s.session.openedWithDesktop.size(), 1u);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // no temporary left

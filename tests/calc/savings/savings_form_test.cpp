@@ -80,6 +80,13 @@ TEST(SavingsForm, YearlyCreditingDisablesTheConventionAndWantsWholeYears) {
   EXPECT_FALSE(f.IsEnabled(kConvention));
   EXPECT_EQ(f.Text(kFinalCapital), "1344.00");
   EXPECT_EQ(f.Text(kInterestSum), "144.00");
+  // The figure stands, and the line says what it rests on.
+  EXPECT_EQ(f.Text(kPlausibility), std::string("OK!\r\n") + kYearlySimplificationText);
+  f.Type(kMonthlyPayment, "x100");
+  f.Press(kCalculate);
+  EXPECT_EQ(f.Text(kPlausibility),
+            std::string("Fehlerhafte Eingabe >>ungültige Daten<<\r\n") + kYearlySimplificationText);
+  f.Type(kMonthlyPayment, "100");
 
   f.Type(kTermMonths, "18");
   f.Press(kCalculate);
@@ -161,7 +168,7 @@ TEST(SavingsCourse, LastRowIsTheFormsResult) {
     EXPECT_EQ(course->Table().title, "Verlauf");
     const auto& cells = course->State(savings_course_ids::kGrid).cells;
     ASSERT_EQ(cells.size(), c.rows + 1) << c.months;
-    EXPECT_EQ(cells[0], (std::vector<std::string>{"Jahr", "Eingezahlt", "Zinsen", "Kapital"}));
+    EXPECT_EQ(cells[0], (std::vector<std::string>{"Jahr", "Eingezahlt", "Zinsen bisher", "Kapital"}));
     EXPECT_EQ(cells.back()[3], f.Text(kFinalCapital)) << c.months;
     EXPECT_EQ(cells.back()[2], f.Text(kInterestSum)) << c.months;
     const Chart& chart = course->State(savings_course_ids::kCapitalChart).chart;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/document_classes.h"
@@ -16,7 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace solver_ids;
 
-// Runs in a folder of its own: the analysis writes its log file to the working directory.
+// Runs in a folder of its own, with the user's data directory in it: the
+// analysis writes its log file to the program's data folder there.
 class SolverFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -24,9 +28,15 @@ class SolverFormTest : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("fa3_solver_form_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     fs::current_path(dir_);
+    if (const char* old = std::getenv("XDG_DATA_HOME")) oldData_ = old;
+    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
     form_ = &session_.Open(MakeSolverForm());
   }
   void TearDown() override {
+    if (oldData_)
+      setenv("XDG_DATA_HOME", oldData_->c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
     fs::current_path(home_);
     fs::remove_all(dir_);
   }
@@ -43,6 +53,7 @@ class SolverFormTest : public ::testing::Test {
   }
 
   fs::path home_, dir_;
+  std::optional<std::string> oldData_;
   MemorySettingsStore store_;
   CalcDocument doc_{*FindDocumentClass("CEffektiv100Doc")};
   HeadlessSession session_{store_, doc_};
@@ -77,7 +88,7 @@ TEST_F(SolverFormTest, ThirteenMonthExampleFromEveryWorkbookKind) {
     EXPECT_TRUE(session_.messages.empty()) << session_.messages.front().text;
   }
   // The log file holds the list in code page 1252 with CR LF.
-  const auto text = ReadWholeFile("analyse.txt");
+  const auto text = ReadWholeFile(AnalysisLogPath());
   ASSERT_TRUE(text);
   EXPECT_NE(text->find("PLAUSIBILIT\xC4T:\tGelesene Zeilen\t\t\t\t\t13 (12 Monate)\r\n"), std::string::npos);
   EXPECT_TRUE(text->ends_with("Effektivzins:\t\t\t\t\t\t\t10.00 % (p.a.)\r\n"));
@@ -134,7 +145,7 @@ TEST_F(SolverFormTest, DetailedListingShowsCellTextsFromMonthZero) {
   form_->SetChecked(kOpenViewer, true);
   form_->Press(kStart);
   ASSERT_EQ(session_.openedWithDesktop.size(), 1u);
-  EXPECT_EQ(session_.openedWithDesktop[0], (dir_ / "analyse.txt").string());
+  EXPECT_EQ(session_.openedWithDesktop[0], AnalysisLogPath());
 }
 
 TEST_F(SolverFormTest, MissingColumnIsADatabaseErrorAndTheLogIsStillWritten) {
@@ -143,7 +154,7 @@ TEST_F(SolverFormTest, MissingColumnIsADatabaseErrorAndTheLogIsStillWritten) {
   EXPECT_TRUE(session_.messages[0].text.starts_with("Database error: "));
   EXPECT_NE(session_.messages[0].text.find("Laufende Nummer"), std::string::npos);
   EXPECT_EQ(Log().size(), 10u);  // the header and the first blank
-  EXPECT_TRUE(fs::exists("analyse.txt"));
+  EXPECT_TRUE(fs::exists(AnalysisLogPath()));
 }
 
 TEST_F(SolverFormTest, TwoRowsWithWrongSumsGiveBothErrorBlocks) {
@@ -189,13 +200,48 @@ TEST_F(SolverFormTest, StreamThatNeverCrossesEndsAtTheLimit) {
   EXPECT_EQ(Log().back(), "Effektivzins:\t\t\t\t\t\t\t0.00 % (p.a.)");
 }
 
+// A user's own "analyse.txt" in the working folder is none of the program's business.
+TEST_F(SolverFormTest, TheLogGoesToTheProgramsDataFolderWhichTheFormNames) {
+  std::ofstream("analyse.txt") << "meine eigene Tabelle";
+  const fs::path folder = dir_ / "data" / "Finaro" / "Finaro 3.1";
+  EXPECT_EQ(form_->Text(kLogFile), (folder / "analyse.txt").string());
+  ASSERT_FALSE(fs::exists(folder));
+  Analyse(kWorkbooks + "example.xlsx");
+  EXPECT_EQ(ReadWholeFile("analyse.txt"), "meine eigene Tabelle");
+  const auto log = ReadWholeFile((folder / "analyse.txt").string());
+  ASSERT_TRUE(log);
+  EXPECT_TRUE(log->ends_with("Effektivzins:\t\t\t\t\t\t\t10.00 % (p.a.)\r\n"));
+  EXPECT_EQ(form_->Text(kLogFile), (folder / "analyse.txt").string());
+  EXPECT_TRUE(session_.messages.empty());
+}
+
+// Without a data directory named, it lies below the home folder's.
+TEST_F(SolverFormTest, WithoutADataDirectoryTheLogLiesBelowTheHomeFolder) {
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", dir_.c_str(), 1);
+  for (const char* data : {"", "relativ/ordner"}) {
+    setenv("XDG_DATA_HOME", data, 1);
+    EXPECT_EQ(AnalysisLogPath(), (dir_ / ".local/share/Finaro/Finaro 3.1/analyse.txt").string()) << data;
+  }
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST_F(SolverFormTest, UnwritableLogFileIsReported) {
-  fs::create_directory("analyse.txt");  // a folder where the file should go
+  fs::create_directories(AnalysisLogPath());  // a folder where the file should go
   Analyse(kWorkbooks + "example.xlsx");
   ASSERT_FALSE(session_.messages.empty());
-  EXPECT_EQ(session_.messages.back().text.rfind("Sorry, kann den File nicht öffnen!\n\nDie Datei „analyse.txt“", 0),
+  EXPECT_EQ(session_.messages.back().text.rfind("Sorry, kann den File nicht öffnen!\n\nDie Datei „" + AnalysisLogPath() + "“", 0),
             0u);
   EXPECT_EQ(session_.fileProblems.size(), 1u);
+  // A data folder that cannot be made is named too.
+  fs::remove_all(dir_ / "data");
+  std::ofstream(dir_ / "data") << "eine Datei";
+  Analyse(kWorkbooks + "example.xlsx");
+  ASSERT_EQ(session_.fileProblems.size(), 2u);
+  EXPECT_EQ(session_.fileProblems[1].rfind("Sorry, kann den File nicht öffnen!\n\nDer Ordner „" + (dir_ / "data").string(), 0),
+            0u)
+      << session_.fileProblems[1];
 }
 
 }  // namespace
