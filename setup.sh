@@ -14,6 +14,7 @@ packages=(
   libexpat1-dev zlib1g-dev libgsf-1-dev libxlsxwriter-dev
   fonts-liberation locales xvfb xauth xdotool imagemagick qt6-translations-l10n
   clang libclang-rt-14-dev python3-olefile python3-openpyxl
+  chromium libjs-chart.js nodejs
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -40,6 +41,11 @@ case "$mode" in
       export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
       time ctest --test-dir build --output-on-failure -j"$(nproc)"
     )
+    # The browser page in headless Chromium, once the tree builds the module.
+    if [ -f web/bridge.cpp ]; then
+      command -v npm >/dev/null || DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq npm
+      time tests/web/page/run.sh build-web/site build/tools/fa3calc
+    fi
     # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
     # then a minute of fuzzing for each workbook reader.
     time .ci/sanitized_suite.sh

@@ -90,7 +90,9 @@
       return { id: Number(id), index: i, kind, label: s.label || '', rect: { x: 0, y: 0, w: 0, h: 0 },
         labelRect: { x: 0, y: 0, w: 0, h: 0 }, flags: {} };
     });
-    return { title: win.title || '', width: 0, height: 0, defaultButton: 0, helpPage: '', controls, flowOnly: true };
+    const ok = controls.find((c) => c.id === 1 && c.kind === 'button');
+    return { title: win.title || '', width: 0, height: 0, defaultButton: ok ? 1 : 0, helpPage: '', controls,
+      flowOnly: true };
   }
 
   function normaliseTable(win) {
@@ -367,6 +369,7 @@
   const calcs = [];
   let active = null;
   let calcCounter = 0;
+  let firstFormReadyAt = null;  // ms after the page began to load: the benchmark's figure
   const newCounters = {};
 
   function entryByKey(key) { return catalogue.find((e) => e.key === key); }
@@ -411,6 +414,7 @@
       await applyState(calc, state);
       await storeSettings(session);
       focusFirstInput(calc.views.get(0));
+      if (firstFormReadyAt === null) firstFormReadyAt = performance.now();
       return calc;
     });
   }
@@ -763,7 +767,7 @@
             placed.key = cap.key;
             setCaption(w, cap);
             w.title = cap.text.replace(/\n/g, ' ');
-            if (c.id === table.defaultButton) w.classList.add('default');
+            if (table.defaultButton && c.id === table.defaultButton) w.classList.add('default');
             w.addEventListener('click', () => press(this.calc, c.id));
             placed.focusable = w;
             break;
@@ -1082,7 +1086,7 @@
         if (p && p.control.flags.wantreturn) return;
       }
       if (t.tagName === 'SELECT' && t.size > 1) return;
-      const def = this.byId.get(this.table.defaultButton);
+      const def = this.table.defaultButton ? this.byId.get(this.table.defaultButton) : null;
       if (!def || def.widget.disabled) return;
       ev.preventDefault();
       if (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA') t.dispatchEvent(new Event('change'));
@@ -1418,6 +1422,7 @@
     get ready() { return ready; },
     get calculators() { return calcs.map((c) => ({ key: c.key, title: c.docTitle, state: c.state })); },
     get active() { return active ? active.uid : null; },
+    get firstFormReadyAt() { return firstFormReadyAt; },
     idle: () => queue.then(() => new Promise((r) => setTimeout(r, 0))).then(() => queue),
     openCalculator,
   };

@@ -37,9 +37,9 @@ const aria = (name) => `::-p-aria(${JSON.stringify(name).slice(1, -1).replace(/[
 
 // A control of the calculator on top, found by its accessible name (as Chromium's
 // accessibility tree has it) within the active tab's panel.
-async function control(page, name, role) {
-  const sel = role ? `::-p-aria([name=${JSON.stringify(name)}][role=${JSON.stringify(role)}])` : aria(name);
-  const scope = (await page.$('section.panel:not([hidden])')) || page;
+async function control(page, name, within) {
+  const sel = aria(name);
+  const scope = (await page.$(within || 'section.panel:not([hidden])')) || page;
   const handle = await scope.waitForSelector(sel, { timeout: 10000 });
   return handle;
 }
@@ -48,14 +48,14 @@ async function idle(page) {
   await page.evaluate(() => window.fa3Page.idle());
 }
 
-async function value(page, name) {
-  const h = await control(page, name);
+async function value(page, name, within) {
+  const h = await control(page, name, within);
   return h.evaluate((e) => e.value);
 }
 
 // Replaces a field's text by typing, as a user does.
-async function typeInto(page, name, text) {
-  const field = await control(page, name);
+async function typeInto(page, name, text, within) {
+  const field = await control(page, name, within);
   await field.focus();
   await field.evaluate((e) => e.select());
   await page.keyboard.type(text);
@@ -213,6 +213,50 @@ test('on a phone the form flows in reading order with every control named', asyn
   await page.keyboard.press('Enter');
   await idle(page);
   assert.equal(await value(page, 'Rate'), '1510.42');
+});
+
+test('each of the fifteen opens, every control named as the desktop names it', async ({ page }) => {
+  const keys = native(['forms']).out.trim().split('\n').map((l) => l.split('\t')[0]);
+  for (const key of keys) {
+    await page.evaluate((k) => window.fa3Page.openCalculator(k), key);
+    await idle(page);
+    const unnamed = await page.$$eval('section.panel:not([hidden]) :is(input, select, textarea, button, progress, canvas)',
+      (es) => es.filter((e) => !(e.getAttribute('aria-label') || e.labels?.[0]?.textContent || e.textContent).trim())
+        .map((e) => e.outerHTML.slice(0, 80)));
+    assert.deepEqual(unnamed, [], key);
+    const labels = JSON.parse(native(['run', key, '--json']).out).windows[0].controls;
+    const ids = await page.$$eval('section.panel:not([hidden]) .ctl', (cs) => cs.map((c) => c.dataset.id));
+    for (const id of Object.keys(labels)) assert.ok(ids.includes(id), `${key}: control ${id} is on the page`);
+  }
+  assert.equal(await page.$$eval('#tabs [role=tab]', (t) => t.length), keys.length);
+});
+
+test('a quick tool\'s window opens as a dialog in the page; Enter presses its OK', async ({ page }) => {
+  await openFromCatalogue(page, 'Diverse Tools');
+  await (await control(page, 'Rente aus Kapital ewig')).click();
+  const dialog = await page.waitForSelector('#dialogs [role=dialog]', { timeout: 10000 });
+  assert.equal(await dialog.$eval('.box-title span', (e) => e.textContent), 'Ewige Rente');
+  await typeInto(page, 'monatl. Rente', '1200', '#dialogs [role=dialog]');
+  await page.keyboard.press('Enter');
+  await idle(page);
+  const expected = JSON.parse(native(['run', 'tools', '--json', 'press:1004', '1004=1200', 'press:1']).out).windows[1];
+  assert.equal(await value(page, 'Anlagekapital', '#dialogs [role=dialog]'), expected.controls['1011'].text);
+});
+
+test('the Kurzbericht is drawn as printable pages in the page', async ({ page }) => {
+  await openFromCatalogue(page, 'Annuitäten- hypothekendarlehen');
+  await (await control(page, 'Berechnung')).click();
+  await (await control(page, 'Kurzbericht drucken')).click();
+  await idle(page);
+  await page.waitForSelector('#report:not([hidden]) .report-page svg', { timeout: 10000 });
+  const texts = await page.$$eval('#report .report-page svg text', (ts) => ts.map((t) => t.textContent));
+  const expected = JSON.parse(native(['run', 'annuity', '--json', '--page', '4800x6600', 'press:1000', 'press:1021']).out)
+    .pages[0].filter((op) => op.op === 'text').map((op) => op.text);
+  assert.deepEqual(texts, expected);
+  // What the browser prints is the report alone.
+  await page.emulateMediaType('print');
+  const shown = await page.$$eval('body > *', (es) => es.filter((e) => getComputedStyle(e).display !== 'none').map((e) => e.id));
+  assert.deepEqual(shown, ['report']);
 });
 
 async function main() {
