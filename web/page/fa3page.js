@@ -348,14 +348,13 @@
     });
   }
 
+  // The user's file in the module's working folder, named as on the disk: messages
+  // and the forms name it as the user knows it.
   async function writeToFs(file) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     const name = file.name.replace(/[\\/]/g, '_') || 'datei';
-    const dir = WORK + '/uploads';
-    try { mod.FS.mkdir(dir); } catch (e) { /* already there */ }
-    const path = dir + '/' + name;
-    mod.FS.writeFile(path, bytes);
-    return path;
+    mod.FS.writeFile(WORK + '/' + name, bytes);
+    return name;
   }
 
   function readFs(path) {

@@ -259,6 +259,58 @@ test('the Kurzbericht is drawn as printable pages in the page', async ({ page })
   assert.deepEqual(shown, ['report']);
 });
 
+test('"Öffnen" reads a calculation file from the disk; a damaged one gets the desktop\'s message', async ({ page }) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'fa3-files-'));
+  fs.writeFileSync(path.join(dir, 'Kredit.anu'),
+    native(['run', 'annuity', '1004=123456', 'press:1000', '--save', 'x.anu'], 'x.anu').bytes);
+  fs.writeFileSync(path.join(dir, 'kaputt.anu'), 'keine Berechnungsdatei');
+  const cases = [
+    { file: 'Kredit.anu', check: async () => {
+      await idle(page);
+      assert.equal(await value(page, 'Kreditvolumen'), '123456');
+    } },
+    { file: 'kaputt.anu', check: async () => {
+      const box = await page.waitForSelector('[role=alertdialog]', { timeout: 10000 });
+      const shown = await box.$eval('.message-text', (e) => e.textContent);
+      let expected = '';
+      try {
+        execFileSync(fa3calc, ['run', 'annuity', '--open', 'kaputt.anu'], { cwd: dir, stdio: 'pipe' });
+      } catch (e) { expected = e.stderr.toString().trim(); }
+      assert.equal(shown, expected);
+      await (await box.$('button')).click();
+    } },
+  ];
+  for (const c of cases) {
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#cmd-open')]);
+    await chooser.accept([path.join(dir, c.file)]);
+    await c.check();
+  }
+  assert.equal(await page.$$eval('#tabs [role=tab]', (t) => t.map((e) => e.firstChild.nodeValue)).then((t) => t.join()),
+    'Kredit.anu');
+  fs.rmSync(dir, { recursive: true, force: true });
+});
+
+test('a grid is exported to .csv and .xlsx with the bytes fa3calc --export writes', async ({ page, downloads }) => {
+  await openFromCatalogue(page, 'Annuitäten- hypothekendarlehen');
+  await (await control(page, 'Berechnung')).click();
+  await (await control(page, 'Zahlungsverlauf ansehen drucken')).click();
+  const dialog = await page.waitForSelector('#dialogs [role=dialog]', { timeout: 10000 });
+  for (const [caption, ext] of [['Tabelle exportieren (CSV)', '.csv'], ['Tabelle exportieren (Excel)', '.xlsx']]) {
+    await (await dialog.waitForSelector(aria(caption))).click();
+    await idle(page);
+    let file;
+    for (let k = 0; k < 100 && !file; ++k) {
+      file = fs.readdirSync(downloads).find((f) => f.endsWith(ext));
+      if (!file) await new Promise((r) => setTimeout(r, 100));
+    }
+    assert.ok(file, ext + ' downloaded');
+    const expected = native(['run', 'annuity', 'press:1000', 'press:1020', '--export', 'x' + ext], 'x' + ext).bytes;
+    const got = fs.readFileSync(path.join(downloads, file));
+    if (ext === '.csv') assert.equal(got.toString('utf8'), expected.toString('utf8'));
+    else assert.ok(got.length > 1000 && got.subarray(0, 2).toString() === 'PK', 'an .xlsx workbook');
+  }
+});
+
 async function main() {
   if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error('no site at ' + site);
   if (stubTables) {

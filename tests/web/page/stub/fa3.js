@@ -6,8 +6,10 @@
   const files = new Map();
   const FS = {
     mkdir() {},
-    writeFile(path, bytes) { files.set(path, bytes instanceof Uint8Array ? bytes : new TextEncoder().encode(bytes)); },
+    writeFile(path, bytes) {
+      if (!path.startsWith('/')) path = '/work/' + path; files.set(path, bytes instanceof Uint8Array ? bytes : new TextEncoder().encode(bytes)); },
     readFile(path) {
+      if (!path.startsWith('/')) path = '/work/' + path;
       if (!files.has(path)) throw new Error('ENOENT ' + path);
       return files.get(path);
     },

@@ -36,7 +36,7 @@ function makeNative(fa3calc, tablesPath) {
 
   function state(s) {
     const r = run(s);
-    if (!r.out) return { error: r.stderr };
+    if (!r.out) return { error: r.stderr.trim() };
     const st = JSON.parse(r.out);
     st.windows.forEach((w, i) => { if (i === 0 && tables[s.key]) w.table = tables[s.key]; });
     let top = 0;
