@@ -211,10 +211,13 @@
     probe.remove();
     baseUnits = { x: Math.max((box.width / 26 + 1) / 2, 5), y: Math.max(box.height, 12) };
   }
-  const px = (r) => ({
-    x: Math.round(r.x * baseUnits.x / 4), y: Math.round(r.y * baseUnits.y / 8),
-    w: Math.round(r.w * baseUnits.x / 4), h: Math.round(r.h * baseUnits.y / 8),
+  // Pixels of a rectangle in dialog units, at a scale below 1 where the window is narrower than the form.
+  const px = (r, k = 1) => ({
+    x: Math.round(r.x * baseUnits.x * k / 4), y: Math.round(r.y * baseUnits.y * k / 8),
+    w: Math.round(r.w * baseUnits.x * k / 4), h: Math.round(r.h * baseUnits.y * k / 8),
   });
+  // Below this scale a form flows in reading order instead.
+  const SMALLEST_SCALE = 0.7;
 
   // ---- The module -------------------------------------------------------------------------
 
@@ -908,11 +911,14 @@
     layout() {
       if (!baseUnits) measureBaseUnits();
       const t = this.table;
-      const base = px({ x: 0, y: 0, w: t.width, h: t.height });
       const host = this.isDialog ? document.documentElement : this.calc.panel;
-      const avail = this.isDialog ? Math.min(window.innerWidth - 40, 1200) : (host.clientWidth || window.innerWidth);
-      const flow = this.table.flowOnly || !t.width || avail < base.w;
+      const avail = (this.isDialog ? window.innerWidth - 40 : (host.clientWidth || window.innerWidth) - 14);
+      const full = px({ x: 0, y: 0, w: t.width, h: t.height });
+      const k = full.w > avail ? avail / full.w : 1;
+      const flow = this.table.flowOnly || !t.width || k < SMALLEST_SCALE;
       this.flow = flow;
+      this.surface.style.fontSize = flow || k === 1 ? '' : (13 * k).toFixed(2) + 'px';
+      const base = px({ x: 0, y: 0, w: t.width, h: t.height }, k);
       this.root.classList.toggle('flow', flow);
       if (flow) {
         this.surface.style.width = '';
@@ -928,12 +934,12 @@
         return;
       }
       const pane = this.placed.find((p) => p.control.kind === 'browser');
-      const paneRect = pane ? px(pane.control.rect) : null;
+      const paneRect = pane ? px(pane.control.rect, k) : null;
       const viewH = this.isDialog ? window.innerHeight - 120 : window.innerHeight - this.calc.panel.getBoundingClientRect().top - 12;
       const extraW = paneRect ? Math.max(avail - base.w - 4, 0) : 0;
       const extraH = paneRect ? Math.max(viewH - base.h, 0) : 0;
       const place = (dr) => {
-        const r = px(dr);
+        const r = px(dr, k);
         if (!paneRect) return r;
         if (r.x === paneRect.x && r.y === paneRect.y && r.w === paneRect.w && r.h === paneRect.h)
           return { x: r.x, y: r.y, w: r.w + extraW, h: r.h + extraH };
@@ -945,7 +951,7 @@
       this.surface.style.height = base.h + extraH + 'px';
       for (const p of this.placed) {
         const r = place(p.control.rect);
-        if (p.control.kind === 'droplist') r.h = Math.min(r.h, Math.round(baseUnits.y * 1.5));
+        if (p.control.kind === 'droplist') r.h = Math.min(r.h, Math.round(baseUnits.y * k * 1.5));
         p.wrap.style.cssText = `left:${r.x}px;top:${r.y}px;width:${r.w}px;height:${r.h}px`;
         if (p.label) {
           const lr = place(p.control.labelRect);
@@ -1209,12 +1215,18 @@
           title: { display: !!chart.title, text: chart.title },
           legend: { display: chart.series.length > 1 || !!chart.series[0]?.name },
         },
+        // Figures as the program writes them: a full stop, no grouping.
         scales: {
-          x: { type: bars ? 'category' : 'linear', stacked, title: { display: !!chart.x, text: chart.x } },
-          y: { stacked, title: { display: !!chart.y, text: chart.y } },
+          x: { type: bars ? 'category' : 'linear', stacked, title: { display: !!chart.x, text: chart.x },
+            ticks: bars ? {} : { callback: plainTick } },
+          y: { stacked, title: { display: !!chart.y, text: chart.y }, ticks: { callback: plainTick } },
         },
       },
     };
+  }
+
+  function plainTick(value) {
+    return Number.isInteger(value) ? String(value) : String(Math.round(value * 1e6) / 1e6);
   }
 
   const SVG = 'http://www.w3.org/2000/svg';
