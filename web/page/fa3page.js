@@ -1073,6 +1073,12 @@
     }
 
     onKey(ev) {
+      // Escape closes a secondary window, as its close button does.
+      if (ev.key === 'Escape' && this.isDialog && !ev.altKey && !ev.ctrlKey) {
+        ev.preventDefault();
+        step(this.calc, 'close');
+        return;
+      }
       if (ev.altKey && !ev.ctrlKey && !ev.metaKey && ev.key && ev.key.length === 1) {
         const key = ev.key.toLowerCase();
         const i = this.placed.findIndex((p) => p.key === key);

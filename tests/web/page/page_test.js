@@ -311,6 +311,23 @@ test('a grid is exported to .csv and .xlsx with the bytes fa3calc --export write
   }
 });
 
+test('closing a changed calculation asks in the page whether to save it', async ({ page }) => {
+  await openFromCatalogue(page, 'Annuitäten- hypothekendarlehen');
+  await (await control(page, 'Berechnung')).click();
+  await idle(page);
+  await page.click('#cmd-close');
+  const box = await page.waitForSelector('[role=alertdialog]', { timeout: 10000 });
+  const title = await page.$eval('#tabs [role=tab]', (t) => t.firstChild.nodeValue);
+  assert.equal(await box.$eval('.message-text', (e) => e.textContent),
+    `Die Änderungen in „${title}“ wurden nicht gespeichert.\n\nMöchten Sie sie jetzt speichern?`);
+  const buttons = await box.$$eval('button', (bs) => bs.map((b) => b.textContent));
+  assert.deepEqual(buttons, ['Ja', 'Nein', 'Abbrechen']);
+  await (await box.$('::-p-text(Nein)')).click();
+  await idle(page);
+  assert.equal(await page.$$eval('#tabs [role=tab]', (t) => t.length), 0);
+  assert.equal(await page.$eval('#start', (e) => e.hidden), false);
+});
+
 async function main() {
   if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error('no site at ' + site);
   if (stubTables) {
