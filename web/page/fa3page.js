@@ -395,6 +395,9 @@
       let state;
       try {
         state = parseState(await session.state());
+        // A file that is no calculation file, or a damaged one: the desktop's message, and nothing opens.
+        const refused = state.openError || state.error;
+        if (refused) throw new Error(refused);
       } catch (e) {
         if (session.delete) session.delete();
         await inform(errorText(e));
@@ -469,6 +472,10 @@
       if (answer === 'Ja') { if (!(await saveCalculator(calc))) return; }
       else if (answer !== 'Nein') return;
     }
+    await dropCalculator(calc);
+  }
+
+  async function dropCalculator(calc) {
     await serial(async () => {
       for (const v of calc.views.values()) v.dispose();
       calc.tab.remove();
@@ -517,7 +524,7 @@
   // ---- Steps -------------------------------------------------------------------------------
 
   async function step(calc, text) {
-    return serial(async () => {
+    await serial(async () => {
       let state;
       try {
         state = parseState(await calc.session.step(text));
@@ -527,7 +534,12 @@
       }
       await applyState(calc, state);
       await storeSettings(calc.session);
+      // A step the form does not take changes nothing; say why.
+      if (state.error) await inform(state.error, 'stop');
     });
+    const main = calc.state && calc.state.windows && calc.state.windows[0];
+    // The calculator closed its own window.
+    if (main && !main.open && calcs.includes(calc)) await dropCalculator(calc);
   }
 
   async function flushEdits(calc) {
@@ -576,8 +588,12 @@
   function topView(calc) {
     const st = calc.state;
     if (!st) return null;
-    const top = typeof st.top === 'number' ? st.top : lastOpen(st);
-    return calc.views.get(top) || calc.views.get(0);
+    return calc.views.get(topIndex(st)) || calc.views.get(0);
+  }
+
+  // The window on top: the module says which (-1 when none is open).
+  function topIndex(st) {
+    return typeof st.top === 'number' ? st.top : lastOpen(st);
   }
 
   function lastOpen(st) {
@@ -646,9 +662,9 @@
     for (const [i, view] of [...calc.views.entries()]) {
       if (i >= wins.length) { view.dispose(); calc.views.delete(i); }
     }
-    const top = typeof st.top === 'number' ? st.top : lastOpen(st);
-    for (const [i, view] of calc.views.entries()) if (i > 0) view.setInert(i !== top);
-    if (calc.views.get(0)) calc.views.get(0).setInert(top !== 0);
+    const top = topIndex(st);
+    for (const [i, view] of calc.views.entries()) if (i > 0) view.setInert(top >= 0 && i !== top);
+    if (calc.views.get(0)) calc.views.get(0).setInert(top > 0);
   }
 
   function focusFirstInput(view) {

@@ -12,6 +12,6 @@ if [ ! -f "$site/fa3.js" ]; then
   echo "$0: the module $site/fa3.js is not built" >&2
   exit 1
 fi
-"$top/web/page/assemble.sh" "$site"
+"$top/web/assemble_page.sh" "$site"
 (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
 node "$here/page_test.js" --site "$site" --fa3calc "$fa3calc"

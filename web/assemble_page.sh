@@ -2,10 +2,10 @@
 # Puts the page into the site folder beside the module: the page's own files,
 # the chart library (Debian's libjs-chart.js), the help pages and the solver's
 # templates. Nothing in the site is fetched at run time.
-# usage: web/page/assemble.sh SITE_DIR
+# usage: web/assemble_page.sh SITE_DIR
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-top="$(cd "$here/../.." && pwd)"
+top="$(cd "$(dirname "$0")/.." && pwd)"
+here="$top/web/page"
 site="${1:?usage: $0 SITE_DIR}"
 mkdir -p "$site"
 cp "$here/index.html" "$here/fa3page.js" "$here/fa3page.css" "$site/"
