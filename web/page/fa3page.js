@@ -601,35 +601,51 @@
     return 0;
   }
 
+  // A state with a pending question was reached with a provisional answer: only what
+  // came before the question is shown, then the user answers and the session goes on.
   async function applyState(calc, state) {
     for (;;) {
-      calc.state = state;
-      renderWindows(calc);
-      await showNewMessages(calc, state);
-      showNewPages(calc, state);
-      if (!state.question) break;
       const q = state.question;
+      if (!q) {
+        calc.state = state;
+        renderWindows(calc);
+        await showNewMessages(calc, state.messages || []);
+        showNewPages(calc, state);
+        return;
+      }
+      const all = state.messages || [];
+      let cut = all.length;
+      for (let i = 0; i < all.length; ++i) {
+        if (all[i].text === q.text && (all[i].answer === 'yes' || all[i].answer === 'no') &&
+            i >= sharedPrefix(calc.seenMessages, all)) { cut = i + 1; break; }
+      }
+      await showNewMessages(calc, all.slice(0, cut));
       const answer = await messageBox(q.text, q.icon || 'question', ['Ja', 'Nein']);
       try {
         state = parseState(await calc.session.answer(answer === 'Ja'));
       } catch (e) {
         await inform(errorText(e), 'stop');
-        break;
+        return;
       }
     }
   }
 
-  async function showNewMessages(calc, state) {
-    const now = state.messages || [];
+  const messageKey = (m) => m.text + '\u0000' + m.icon;
+
+  function sharedPrefix(a, b) {
+    let n = 0;
+    while (n < a.length && n < b.length && messageKey(a[n]) === messageKey(b[n])) ++n;
+    return n;
+  }
+
+  // The session's messages are those of the whole run, replayed; what the user has
+  // seen already is not shown again.
+  async function showNewMessages(calc, now) {
     const seen = calc.seenMessages;
-    const key = (m) => m.text + '\u0000' + m.icon;
-    let fresh;
-    const isContinuation = now.length >= seen.length && seen.every((m, i) => key(m) === key(now[i]));
-    if (isContinuation) fresh = now.slice(seen.length);
-    else fresh = now;
+    const fresh = sharedPrefix(seen, now) === seen.length ? now.slice(seen.length) : now;
     calc.seenMessages = now.slice();
     for (const m of fresh) {
-      // Questions were answered in the session already (they come with the question field).
+      // Questions are answered in the page as they come (see applyState).
       if (m.answer === 'yes' || m.answer === 'no') continue;
       await messageBox(m.text, m.icon, ['OK']);
     }

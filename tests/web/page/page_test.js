@@ -328,6 +328,17 @@ test('closing a changed calculation asks in the page whether to save it', async 
   assert.equal(await page.$eval('#start', (e) => e.hidden), false);
 });
 
+test('inputs are remembered across visits in the browser\'s storage', async ({ page }) => {
+  await openFromCatalogue(page, 'Annuitäten- hypothekendarlehen');
+  await typeInto(page, 'Kreditvolumen', '200000');
+  await (await control(page, 'Berechnung')).click();
+  await idle(page);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.fa3Page && window.fa3Page.ready, { timeout: 30000 });
+  await openFromCatalogue(page, 'Annuitäten- hypothekendarlehen');
+  assert.equal(await value(page, 'Kreditvolumen'), '200000');
+});
+
 async function main() {
   if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error('no site at ' + site);
   if (stubTables) {
