@@ -409,7 +409,9 @@
       };
       if (!fileName) {
         newCounters[key] = (newCounters[key] || 0) + 1;
-        calc.docTitle = (state.windows && state.windows[0] ? state.windows[0].title : entry.title) + newCounters[key];
+        // Named as the desktop names a new document: its name and a number.
+        const name = entry.document || (state.windows && state.windows[0] ? state.windows[0].title : entry.title);
+        calc.docTitle = name + newCounters[key];
       } else {
         calc.docTitle = fileName;
       }
@@ -1449,7 +1451,7 @@
       if (typeof window.fa3Module !== 'function') throw new Error('fa3.js fehlt');
       mod = await window.fa3Module();
       catalogue = JSON.parse(await mod.formsJson()).map((e) => ({
-        key: e.key, title: e.title, ext: e.ext || '', filter: e.filter || '',
+        key: e.key, title: e.title, document: e.document || '', ext: e.ext || '', filter: e.filter || '',
       }));
     } catch (e) {
       status.textContent = 'Das Rechenwerk konnte nicht geladen werden: ' + errorText(e);
