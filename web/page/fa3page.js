@@ -613,6 +613,7 @@
         renderWindows(calc);
         await showNewMessages(calc, state.messages || []);
         showNewPages(calc, state);
+        await handOver(calc, state.opened || []);
         return;
       }
       const all = state.messages || [];
@@ -629,6 +630,24 @@
         await inform(errorText(e), 'stop');
         return;
       }
+    }
+  }
+
+  // What the desktop hands to another program: a file the form wrote is downloaded,
+  // an address is shown (the page itself asks nothing of any address).
+  async function handOver(calc, opened) {
+    if (opened.length < (calc.seenOpened || 0)) calc.seenOpened = 0;
+    const fresh = opened.slice(calc.seenOpened || 0);
+    calc.seenOpened = opened.length;
+    for (const target of fresh) {
+      if (/^[a-z]+:/i.test(target) && !/^file:/i.test(target)) {
+        await messageBox(target, 'information', ['OK']);
+        continue;
+      }
+      const path = target.replace(/^file:\/\//i, '');
+      try {
+        download(mod.FS.readFile(path), path.split('/').pop());
+      } catch (e) { /* nothing written there: nothing to hand over */ }
     }
   }
 
