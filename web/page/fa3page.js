@@ -356,6 +356,7 @@
   async function writeToFs(file) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     const name = file.name.replace(/[\\/]/g, '_') || 'datei';
+    try { mod.FS.mkdir(WORK); } catch (e) { /* there already */ }
     mod.FS.writeFile(WORK + '/' + name, bytes);
     return name;
   }
@@ -1289,6 +1290,8 @@
   }
 
   const SVG = 'http://www.w3.org/2000/svg';
+  const PAGE_W = 4488;
+  const PAGE_H = 6543;
 
   function svgFromOps(ops, width, height) {
     const svg = document.createElementNS(SVG, 'svg');
@@ -1357,9 +1360,9 @@
     host.textContent = '';
     for (const ops of fresh) {
       const e = extents(ops);
-      // A printer page of the report frame: 4800 x 6600 units unless the drawing says more.
+      // A printer page as the desktop's PDF has it: A4 less 10 mm margins at 600 dpi.
       const page = el('div', 'report-page');
-      const svg = svgFromOps(ops, Math.max(4800, e.w), Math.max(6600, e.h));
+      const svg = svgFromOps(ops, Math.max(PAGE_W, e.w), Math.max(PAGE_H, e.h));
       svg.setAttribute('role', 'img');
       svg.setAttribute('aria-label', 'Kurzbericht, Seite ' + (host.children.length + 1));
       page.appendChild(svg);

@@ -250,7 +250,7 @@ test('the Kurzbericht is drawn as printable pages in the page', async ({ page })
   await idle(page);
   await page.waitForSelector('#report:not([hidden]) .report-page svg', { timeout: 10000 });
   const texts = await page.$$eval('#report .report-page svg text', (ts) => ts.map((t) => t.textContent));
-  const expected = JSON.parse(native(['run', 'annuity', '--json', '--page', '4800x6600', 'press:1000', 'press:1021']).out)
+  const expected = JSON.parse(native(['run', 'annuity', '--json', '--page', '4488x6543', 'press:1000', 'press:1021']).out)
     .pages[0].filter((op) => op.op === 'text').map((op) => op.text);
   assert.deepEqual(texts, expected);
   // What the browser prints is the report alone.

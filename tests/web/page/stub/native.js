@@ -16,7 +16,7 @@ function makeNative(fa3calc, tablesPath) {
     const dir = fs.mkdtempSync(path.join(root, 'run-'));
     const ini = path.join(dir, 'settings.ini');
     fs.writeFileSync(ini, s.settings || '');
-    const args = ['run', s.key, '--json', '--settings', ini, '--answer', 'yes', '--page', '4800x6600'];
+    const args = ['run', s.key, '--json', '--settings', ini, '--answer', 'yes', '--page', '4488x6543'];
     if (s.open) { fs.writeFileSync(path.join(dir, s.open.name), Buffer.from(s.open.data, 'base64')); args.push('--open', s.open.name); }
     if (s.choose) { fs.writeFileSync(path.join(dir, s.choose.name), Buffer.from(s.choose.data, 'base64')); args.push('--choose', path.join(dir, s.choose.name)); }
     args.push(...(extra || []), ...s.steps);
