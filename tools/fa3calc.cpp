@@ -20,7 +20,7 @@
 #include "forms/memory_form.h"
 #include "forms/settings_store.h"
 #include "forms/table_export.h"
-#include "tools/headless_output.h"
+#include "forms/headless_output.h"
 #include "tools/pdf_printer.h"
 
 namespace {

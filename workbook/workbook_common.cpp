@@ -1,4 +1,4 @@
-#include "calc/solver/workbook/workbook_common.h"
+#include "workbook/workbook_common.h"
 
 #include <algorithm>
 #include <charconv>

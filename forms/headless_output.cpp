@@ -1,4 +1,4 @@
-#include "tools/headless_output.h"
+#include "forms/headless_output.h"
 
 #include <charconv>
 #include <cmath>

@@ -20,8 +20,8 @@
 #include <variant>
 #include <vector>
 
-#include "calc/solver/workbook/readers.h"
-#include "calc/solver/workbook/workbook_common.h"
+#include "workbook/readers.h"
+#include "workbook/workbook_common.h"
 
 namespace fa3::workbook {
 namespace {
