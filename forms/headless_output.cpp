@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/cp1252.h"
+#include "common/float_chars.h"
 
 namespace fa3 {
 namespace {
@@ -112,7 +113,7 @@ std::string OpText(const DrawOp& op) {
 std::string Number(double v) {
   if (!std::isfinite(v)) return "null";
   char buf[32];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  const auto [end, ec] = ShortestChars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::string("null");
 }
 

@@ -12,6 +12,7 @@
 
 #include "common/atomic_file.h"
 #include "common/cp1252.h"
+#include "common/float_chars.h"
 
 namespace fa3 {
 namespace {
@@ -143,7 +144,7 @@ std::optional<double> CellNumber(const std::string& text) {
   }
   if (digits == 0 || stops > 1) return std::nullopt;
   double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, ec] = DoubleFromChars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
