@@ -199,7 +199,11 @@ void WriteRunText(std::ostream& out, HeadlessSession& session, const WrittenSett
   for (const auto& t : session.openedWithDesktop) out << "opened with the desktop: " << t << "\n";
 }
 
-void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSettings& settings) {
+std::string JsonText(const std::string& text) { return Json(text); }
+const char* MessageIconName(MessageIcon icon) { return IconName(icon); }
+
+void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSettings& settings,
+                  const JsonExtras& extras) {
   out << "{\"windows\":";
   JsonArray(out, session.Windows(), [&](const std::unique_ptr<MemoryForm>& w) {
     const FormSpec& table = w->Table();
@@ -261,7 +265,9 @@ void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSett
       out << "}";
       first = false;
     }
-    out << "}}";
+    out << "}";
+    if (extras.window) extras.window(out, *w);
+    out << "}";
   });
   out << ",\"messages\":";
   JsonArray(out, session.messages, [&](const ShownMessage& m) {
@@ -297,6 +303,7 @@ void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSett
             [&](const std::vector<DrawOp>& ops) { JsonArray(out, ops, [&](const DrawOp& op) { out << OpJson(op); }); });
   out << ",\"opened\":";
   JsonArray(out, session.openedWithDesktop, [&](const std::string& t) { out << Json(t); });
+  if (extras.whole) extras.whole(out);
   out << "}\n";
 }
 
