@@ -1,4 +1,4 @@
-#include "calc/solver/workbook/zip_entry_stream.h"
+#include "workbook/zip_entry_stream.h"
 
 #include <zlib.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "calc/solver/workbook/workbook_common.h"
+#include "workbook/workbook_common.h"
 
 namespace fa3::workbook {
 namespace {

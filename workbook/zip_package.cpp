@@ -1,6 +1,6 @@
-#include "calc/solver/workbook/zip_package.h"
+#include "workbook/zip_package.h"
 
-#include "calc/solver/workbook/workbook_common.h"
+#include "workbook/workbook_common.h"
 
 namespace fa3::workbook {
 namespace {

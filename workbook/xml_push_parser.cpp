@@ -1,4 +1,4 @@
-#include "calc/solver/workbook/xml_push_parser.h"
+#include "workbook/xml_push_parser.h"
 
 #include <expat.h>
 
@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "calc/solver/workbook/workbook_common.h"
+#include "workbook/workbook_common.h"
 
 namespace fa3::workbook {
 

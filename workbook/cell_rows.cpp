@@ -1,11 +1,11 @@
-#include "calc/solver/workbook/cell_rows.h"
+#include "workbook/cell_rows.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
-#include "calc/solver/workbook/workbook_common.h"
+#include "workbook/workbook_common.h"
 
 namespace fa3 {
 namespace {

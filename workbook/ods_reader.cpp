@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "calc/solver/workbook/readers.h"
-#include "calc/solver/workbook/workbook_common.h"
-#include "calc/solver/workbook/zip_xml.h"
+#include "workbook/readers.h"
+#include "workbook/workbook_common.h"
+#include "workbook/zip_xml.h"
 
 namespace fa3::workbook {
 namespace {

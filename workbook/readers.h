@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/solver/workbook/named_range.h"
+#include "workbook/named_range.h"
 
 namespace fa3::workbook {
 

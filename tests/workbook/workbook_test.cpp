@@ -15,9 +15,9 @@
 
 #include <sys/resource.h>
 
-#include "calc/solver/workbook/named_range.h"
-#include "calc/solver/workbook/readers.h"
-#include "calc/solver/workbook/workbook_common.h"
+#include "workbook/named_range.h"
+#include "workbook/readers.h"
+#include "workbook/workbook_common.h"
 #include "tests/fuzz/stored_zip.h"
 
 namespace fa3 {

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "calc/solver/workbook/cell_rows.h"
+#include "workbook/cell_rows.h"
 
 namespace fa3 {
 

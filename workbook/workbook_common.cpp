@@ -1,10 +1,12 @@
-#include "calc/solver/workbook/workbook_common.h"
+#include "workbook/workbook_common.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 #include <utility>
+
+#include "common/float_chars.h"
 
 namespace fa3::workbook {
 
@@ -117,8 +119,8 @@ std::string FormatNumber(double value) {
   // (1000000, not 1e+06).
   const std::to_chars_result result =
       (magnitude >= 1e-6 && magnitude < 1e21)
-          ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-          : std::to_chars(buffer, buffer + sizeof buffer, value);
+          ? FixedShortestChars(buffer, buffer + sizeof buffer, value)
+          : ShortestChars(buffer, buffer + sizeof buffer, value);
   if (result.ec != std::errc()) return "#NUM!";
   return std::string(buffer, result.ptr);
 }
@@ -163,7 +165,7 @@ std::optional<double> ParseFileNumber(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   double value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [ptr, ec] = DoubleFromChars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }

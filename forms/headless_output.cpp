@@ -1,10 +1,11 @@
-#include "tools/headless_output.h"
+#include "forms/headless_output.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "common/cp1252.h"
+#include "common/float_chars.h"
 
 namespace fa3 {
 namespace {
@@ -112,7 +113,7 @@ std::string OpText(const DrawOp& op) {
 std::string Number(double v) {
   if (!std::isfinite(v)) return "null";
   char buf[32];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  const auto [end, ec] = ShortestChars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::string("null");
 }
 
@@ -198,7 +199,11 @@ void WriteRunText(std::ostream& out, HeadlessSession& session, const WrittenSett
   for (const auto& t : session.openedWithDesktop) out << "opened with the desktop: " << t << "\n";
 }
 
-void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSettings& settings) {
+std::string JsonText(const std::string& text) { return Json(text); }
+const char* MessageIconName(MessageIcon icon) { return IconName(icon); }
+
+void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSettings& settings,
+                  const JsonExtras& extras) {
   out << "{\"windows\":";
   JsonArray(out, session.Windows(), [&](const std::unique_ptr<MemoryForm>& w) {
     const FormSpec& table = w->Table();
@@ -260,7 +265,9 @@ void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSett
       out << "}";
       first = false;
     }
-    out << "}}";
+    out << "}";
+    if (extras.window) extras.window(out, *w);
+    out << "}";
   });
   out << ",\"messages\":";
   JsonArray(out, session.messages, [&](const ShownMessage& m) {
@@ -296,6 +303,7 @@ void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSett
             [&](const std::vector<DrawOp>& ops) { JsonArray(out, ops, [&](const DrawOp& op) { out << OpJson(op); }); });
   out << ",\"opened\":";
   JsonArray(out, session.openedWithDesktop, [&](const std::string& t) { out << Json(t); });
+  if (extras.whole) extras.whole(out);
   out << "}\n";
 }
 

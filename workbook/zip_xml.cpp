@@ -1,8 +1,8 @@
-#include "calc/solver/workbook/zip_xml.h"
+#include "workbook/zip_xml.h"
 
 #include <charconv>
 
-#include "calc/solver/workbook/workbook_common.h"
+#include "workbook/workbook_common.h"
 
 namespace fa3::workbook {
 

@@ -1,4 +1,4 @@
-#include "calc/solver/workbook/named_range.h"
+#include "workbook/named_range.h"
 
 #include <exception>
 #include <filesystem>
@@ -9,10 +9,10 @@
 #include <optional>
 #include <system_error>
 
-#include "calc/solver/workbook/readers.h"
+#include "workbook/readers.h"
 #include "common/file_error.h"
-#include "calc/solver/workbook/workbook_common.h"
-#include "calc/solver/workbook/zip_package.h"
+#include "workbook/workbook_common.h"
+#include "workbook/zip_package.h"
 
 namespace fa3 {
 namespace {

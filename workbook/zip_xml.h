@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "calc/solver/workbook/xml_push_parser.h"
-#include "calc/solver/workbook/zip_package.h"
+#include "workbook/xml_push_parser.h"
+#include "workbook/zip_package.h"
 
 namespace fa3::workbook {
 

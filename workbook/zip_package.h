@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/solver/workbook/zip_entry_stream.h"
+#include "workbook/zip_entry_stream.h"
 
 namespace fa3::workbook {
 

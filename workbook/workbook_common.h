@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "calc/solver/workbook/named_range.h"
+#include "workbook/named_range.h"
 
 #include "common/cp1252.h"
 
