@@ -169,6 +169,27 @@ class Session {
 
   std::string step(const std::string& step) {
     steps_.push_back(step);
+    MemoryForm* top = session_ ? session_->Top() : nullptr;
+    if (top && top == session_->Windows().front().get() && !pending_) {
+      // Nothing waits on a modal window or an answer: the step goes on from
+      // here, without running the earlier ones (and their calculations) again.
+      stepError_.reset();
+      lastError_.reset();
+      try {
+        session_->runNextStep();
+      } catch (const std::exception& e) {
+        stepError_ = e.what();
+      }
+      if (stepError_) {
+        // A step is checked before it acts: one that does not apply changed nothing.
+        steps_.pop_back();
+        --next_;
+        lastError_ = stepError_;
+        stepError_.reset();
+      }
+      Describe();
+      return state_;
+    }
     Replay();
     if (stepError_) {
       // A step that does not apply changes nothing; the page reads why.
@@ -270,19 +291,19 @@ class Session {
       }
     }
     session_ = std::make_unique<HeadlessSession>(*store_, *doc_);
-    size_t asked = 0;
-    session_->askYesNo = [&](const std::string& text, MessageIcon icon) {
-      if (asked < answers_.size()) return answers_[asked++];
+    asked_ = 0;
+    session_->askYesNo = [this](const std::string& text, MessageIcon icon) {
+      if (asked_ < answers_.size()) return answers_[asked_++];
       if (!pending_) pending_ = std::make_pair(text, icon);
-      ++asked;
+      ++asked_;
       return Answer::Yes;
     };
-    size_t next = 0;
+    next_ = 0;
     messagesBefore_ = 0;
-    session_->runNextStep = [&]() {
-      while (next < steps_.size()) {
-        const std::string& s = steps_[next++];
-        if (next == steps_.size()) messagesBefore_ = session_->messages.size();
+    session_->runNextStep = [this]() {
+      while (next_ < steps_.size()) {
+        const std::string& s = steps_[next_++];
+        if (next_ == steps_.size()) messagesBefore_ = session_->messages.size();
         if (s.rfind(kChooseMark, 0) == 0) {
           session_->chosenFile = s.substr(sizeof kChooseMark - 1);
           continue;
@@ -359,6 +380,7 @@ class Session {
   std::optional<std::pair<std::string, MessageIcon>> pending_;
   std::optional<std::string> stepError_, lastError_, openError_;
   size_t messagesBefore_ = 0;
+  size_t next_ = 0, asked_ = 0;  // the next step to run, the answers given so far
   std::string state_;
 };
 
