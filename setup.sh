@@ -41,8 +41,8 @@ case "$mode" in
       export QT_QPA_PLATFORM=offscreen
       time ctest --test-dir build --output-on-failure -j"$(nproc)"
     )
-    # The browser page in headless Chromium, once the tree builds the module.
-    if [ -f web/bridge.cpp ]; then
+    # The browser page in headless Chromium against the built site (build-web/site, with fa3.js).
+    if [ -f build-web/site/fa3.js ]; then
       command -v npm >/dev/null || DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq npm
       time tests/web/page/run.sh build-web/site build/tools/fa3calc
     fi
