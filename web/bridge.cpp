@@ -291,6 +291,9 @@ class Session {
       }
     }
     session_ = std::make_unique<HeadlessSession>(*store_, *doc_);
+    // Printing records the pages for the page to draw: A4 less 10 mm margins at
+    // 600 dpi, the area the desktop's PDF writer prints on.
+    session_->pageSize = std::make_pair(4488, 6543);
     asked_ = 0;
     session_->askYesNo = [this](const std::string& text, MessageIcon icon) {
       if (asked_ < answers_.size()) return answers_[asked_++];
