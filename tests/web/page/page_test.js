@@ -1,7 +1,6 @@
 // The browser page in headless Chromium, opened from file:// and driven by the
 // accessible names of its controls, as a user (or a screen reader) meets them.
-// usage: node page_test.js --site build-web/site --fa3calc build/tools/fa3calc
-//        [--stub TABLES.json]   (answers the module's calls with the native fa3calc)
+// usage: node page_test.js --site build-web/site --fa3calc build/tools/fa3calc [--only TEXT]
 'use strict';
 const assert = require('assert/strict');
 const { execFileSync } = require('child_process');
@@ -13,9 +12,8 @@ const { launch, openPage } = require('./browser');
 
 const args = process.argv.slice(2);
 const opt = (name) => { const i = args.indexOf(name); return i >= 0 ? args[i + 1] : undefined; };
-let site = path.resolve(opt('--site') || 'build-web/site');
+const site = path.resolve(opt('--site') || 'build-web/site');
 const fa3calc = path.resolve(opt('--fa3calc') || 'build/tools/fa3calc');
-const stubTables = opt('--stub');
 const only = opt('--only');
 const template = path.resolve(__dirname, '../../../res/vorlagen/FinaroEZ Berechnungsgrundlage erstellen.xlsx');
 
@@ -70,15 +68,7 @@ async function openFromCatalogue(page, title) {
 
 async function newPage(browser, extra) {
   const url = pathToFileURL(path.join(site, 'index.html')).href + (extra && extra.hash ? extra.hash : '');
-  const opened = await openPage(browser, url, {
-    ...(extra || {}),
-    before: async (page) => {
-      if (stubTables) {
-        const { makeNative } = require('./stub/native');
-        await page.exposeFunction('fa3Native', makeNative(fa3calc, stubTables));
-      }
-    },
-  });
+  const opened = await openPage(browser, url, extra);
   await opened.page.waitForFunction(() => window.fa3Page && window.fa3Page.ready, { timeout: 30000 });
   return opened;
 }
@@ -152,7 +142,6 @@ test('"Speichern" downloads the bytes fa3calc --save writes for the same inputs'
   assert.ok(file, 'a file was downloaded');
   const saved = fs.readFileSync(path.join(downloads, file));
   const expected = native(['run', 'annuity', '1004=180000', 'press:1000', '--save', 'x.anu'], 'x.anu').bytes;
-  if (!saved.equals(expected)) fs.writeFileSync(path.join(os.tmpdir(), 'fa3-page-saved.anu'), saved);
   assert.ok(saved.equals(expected), 'the saved bytes are those of fa3calc --save');
 });
 
@@ -341,13 +330,6 @@ test('inputs are remembered across visits in the browser\'s storage', async ({ p
 
 async function main() {
   if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error('no site at ' + site);
-  if (stubTables) {
-    // The stand-in takes the module's place in a copy of the site.
-    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'fa3-site-'));
-    fs.cpSync(site, copy, { recursive: true });
-    fs.copyFileSync(path.join(__dirname, 'stub', 'fa3.js'), path.join(copy, 'fa3.js'));
-    site = copy;
-  }
   if (!fs.existsSync(path.join(site, 'fa3.js'))) throw new Error('no module at ' + site + '/fa3.js');
   const { browser, close } = await launch();
   let failed = 0;

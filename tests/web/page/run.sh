@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The page's tests in headless Chromium against the built module:
-# puts the page into the site, installs puppeteer-core (pinned in package-lock.json)
-# and drives the page from file://.
+# The page's tests in headless Chromium against the built site (the module, the
+# page, Chart.js, help pages: cmake --build build-web): installs puppeteer-core
+# (pinned in package-lock.json) and drives the page from file://.
 # usage: tests/web/page/run.sh [SITE_DIR] [FA3CALC]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -12,6 +12,5 @@ if [ ! -f "$site/fa3.js" ]; then
   echo "$0: the module $site/fa3.js is not built" >&2
   exit 1
 fi
-"$top/web/assemble_page.sh" "$site"
 (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
 node "$here/page_test.js" --site "$site" --fa3calc "$fa3calc"

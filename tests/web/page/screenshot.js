@@ -1,9 +1,8 @@
 // The README's picture of the page: the annuity loan after "Berechnung", in
 // headless Chromium from file://.
-// usage: node screenshot.js --site build-web/site --out doc/screenshots/web.png [--stub TABLES.json --fa3calc PATH]
+// usage: node screenshot.js --site build-web/site --out doc/screenshots/web.png
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { launch, openPage } = require('./browser');
@@ -12,27 +11,14 @@ const args = process.argv.slice(2);
 const opt = (name) => { const i = args.indexOf(name); return i >= 0 ? args[i + 1] : undefined; };
 
 async function main() {
-  let site = path.resolve(opt('--site') || 'build-web/site');
+  const site = path.resolve(opt('--site') || 'build-web/site');
   const out = path.resolve(opt('--out') || 'doc/screenshots/web.png');
   const width = Number(opt('--width') || 1280);
   const height = Number(opt('--height') || 720);
-  const stub = opt('--stub');
-  if (stub) {
-    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'fa3-site-'));
-    fs.cpSync(site, copy, { recursive: true });
-    fs.copyFileSync(path.join(__dirname, 'stub', 'fa3.js'), path.join(copy, 'fa3.js'));
-    site = copy;
-  }
   const { browser, close } = await launch();
   try {
     const { page, problems } = await openPage(browser, pathToFileURL(path.join(site, 'index.html')).href + '#annuity', {
       viewport: { width, height },
-      before: async (p) => {
-        if (stub) {
-          const { makeNative } = require('./stub/native');
-          await p.exposeFunction('fa3Native', makeNative(path.resolve(opt('--fa3calc')), stub));
-        }
-      },
     });
     await page.waitForSelector('section.panel:not([hidden]) .form', { timeout: 30000 });
     await page.evaluate(() => window.fa3Page.idle());
