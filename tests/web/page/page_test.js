@@ -230,6 +230,11 @@ test('a quick tool\'s window opens as a dialog in the page; Enter presses its OK
   await idle(page);
   const expected = JSON.parse(native(['run', 'tools', '--json', 'press:1004', '1004=1200', 'press:1']).out).windows[1];
   assert.equal(await value(page, 'Anlagekapital', '#dialogs [role=dialog]'), expected.controls['1011'].text);
+  // Escape closes it as its close button does, and the calculator takes the keys again.
+  await page.keyboard.press('Escape');
+  await idle(page);
+  assert.equal(await page.$('#dialogs [role=dialog]'), null);
+  assert.equal(await page.$eval('section.panel:not([hidden]) .form', (f) => f.hasAttribute('inert')), false);
 });
 
 test('the Kurzbericht is drawn as printable pages in the page', async ({ page }) => {
@@ -326,6 +331,29 @@ test('inputs are remembered across visits in the browser\'s storage', async ({ p
   await page.waitForFunction(() => window.fa3Page && window.fa3Page.ready, { timeout: 30000 });
   await openFromCatalogue(page, 'Annuitäten- hypothekendarlehen');
   assert.equal(await value(page, 'Kreditvolumen'), '200000');
+});
+
+test('a question is answered in the page, and the form goes on with that answer', async ({ page }) => {
+  const workbook = path.resolve(__dirname, '../../fixtures/solver/high_rate.xlsx');
+  for (const [answer, rate] of [['Nein', '0.00'], ['Ja', '150.00']]) {
+    await page.evaluate(() => window.fa3Page.openCalculator('solver'));
+    await idle(page);
+    const [chooser] = await Promise.all([
+      page.waitForFileChooser({ timeout: 10000 }),
+      (await control(page, 'Bitte wählen Sie einen Analyse File')).click(),
+    ]);
+    await chooser.accept([workbook]);
+    await page.waitForFunction(() => window.fa3Page.calculators.at(-1).state.windows[0].controls['1004'].text
+      .endsWith('high_rate.xlsx'), { timeout: 20000 });
+    await (await control(page, 'Start')).click();
+    const box = await page.waitForSelector('[role=alertdialog]', { timeout: 20000 });
+    const asked = await box.$eval('.message-text', (e) => e.textContent);
+    assert.ok(asked.includes('Weiterrechnen?'), asked);
+    await (await box.$(`::-p-text(${answer})`)).click();
+    await idle(page);
+    const lines = await page.$eval('section.panel:not([hidden]) select.lines', (s) => [...s.options].map((o) => o.textContent));
+    assert.ok(lines.some((l) => l.includes(`Effektivzins:`) && l.includes(`${rate} % (p.a.)`)), `${answer}: ${lines.join('\n')}`);
+  }
 });
 
 async function main() {
