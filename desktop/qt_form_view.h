@@ -121,8 +121,6 @@ class FormView : public QWidget, public Form {
   void Selected(int id);
   void AfterReaction();
   int DefaultButton() const;
-  // Puts `replacement` where `old` stands (place, tab order, id) and lets `old` go.
-  QWidget* ReplaceControl(QWidget* old, QWidget* replacement);
 
   std::unique_ptr<FormLogic> logic_;
   CalcDocument* doc_;
