@@ -13,4 +13,4 @@ if [ ! -f "$site/fa3.js" ]; then
   exit 1
 fi
 (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
-node "$here/page_test.js" --site "$site" --fa3calc "$fa3calc"
+node "$here/in_chromium.js" --site "$site" --fa3calc "$fa3calc"

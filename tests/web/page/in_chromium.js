@@ -1,6 +1,6 @@
 // The browser page in headless Chromium, opened from file:// and driven by the
 // accessible names of its controls, as a user (or a screen reader) meets them.
-// usage: node page_test.js --site build-web/site --fa3calc build/tools/fa3calc [--only TEXT]
+// usage: node in_chromium.js --site build-web/site --fa3calc build/tools/fa3calc [--only TEXT]
 'use strict';
 const assert = require('assert/strict');
 const { execFileSync } = require('child_process');
