@@ -67,6 +67,7 @@ test('the annuity loan: worked figures, report, schedule, bad input', () => {
     ['run', 'annuity', '1004=abc', 'press:1000'],
     ['run', 'annuity', 'press:1000', '--answer', 'no', 'press:9999'],
     ['run', 'annuity', '--page', 'x'],
+    ['run', 'converter', '1003=1000', '1004#6', '1005#1', '--json'],
     ['run', 'nosuchform'],
     ['run', 'annuity', '--bogus'],
   ];
