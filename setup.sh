@@ -16,6 +16,7 @@ packages=(
   fonts-liberation locales xvfb xauth xdotool imagemagick qt6-translations-l10n
   clang libclang-rt-14-dev python3-olefile python3-openpyxl
   emscripten node-acorn nodejs dpkg-dev chromium libjs-chart.js
+  lintian
 )
 missing=()
 for p in "${packages[@]}"; do

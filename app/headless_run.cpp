@@ -110,6 +110,7 @@ int Run(const RunOptions& o, std::ostream& out, std::ostream& err, const RunFace
   // The program's own start-up steps on the store.
   RepairActiveCurrency(store);
   RecordFirstStart(store, std::filesystem::current_path().string());
+  store.Flush();
 
   auto doc = NewDocument(*entry);
   if (o.openFile) {
@@ -129,13 +130,16 @@ int Run(const RunOptions& o, std::ostream& out, std::ostream& err, const RunFace
       if (auto problem = face.printPdf(job, *o.pdfFile)) pdfError = problem;
     };
   size_t next = 0;
+  // Each step is a command: what it stored reaches the file when it is done.
   session.runNextStep = [&]() {
     if (next >= o.steps.size()) return false;
     RunHeadlessStep(session, o.steps[next++]);
+    store.Flush();
     return true;
   };
 
   session.Open(entry->makeForm());
+  store.Flush();
   while (session.runNextStep()) {
   }
 
@@ -169,6 +173,7 @@ int Run(const RunOptions& o, std::ostream& out, std::ostream& err, const RunFace
     err << problem << "\n";
     status = 1;
   }
+  store.Flush();
   if (auto problem = store.Failure()) {
     err << *problem << "\n";
     status = 1;

@@ -10,6 +10,18 @@
 #include <string>
 #include <system_error>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// JavaScript's Number.prototype.toExponential() without a digit count gives
+// the fewest digits that read back as the value, the nearest of them, ties to
+// even: the same choice as std::to_chars. One call in place of a printf and
+// strtod for every candidate length.
+EM_JS(int, fa3_shortest_exponential, (double value, char* out, int size), {
+  return stringToUTF8(value.toExponential(), out, size);
+});
+#endif
+
 namespace fa3 {
 
 // libstdc++ has the floating-point overloads; LLVM 14's libc++ does not.
@@ -81,9 +93,9 @@ double Read(std::string text) {
   return std::strtod(text.c_str(), nullptr);
 }
 
-// The shortest digits that read back as |value| (a finite, non-zero double)
-// and the decimal exponent of the first: value = d.ddd × 10^exponent.
-void ShortestDigits(double magnitude, std::string& digits, int& exponent) {
+// The fewest digits that read back as `magnitude`, found by printing each
+// length and reading it back ("d.ddde+X").
+std::string ReadBackShortest(double magnitude) {
   std::string text;
   for (int precision = 0; precision < 17; ++precision) {
     text = Printed("%.*e", precision, magnitude);
@@ -103,6 +115,26 @@ void ShortestDigits(double magnitude, std::string& digits, int& exponent) {
       break;
     }
   }
+  return text;
+}
+
+bool& ReadBackFlag() {
+  static bool flag = false;
+  return flag;
+}
+
+// The shortest digits that read back as |value| (a finite, non-zero double)
+// and the decimal exponent of the first: value = d.ddd × 10^exponent.
+void ShortestDigits(double magnitude, std::string& digits, int& exponent) {
+  std::string text;
+#if defined(__EMSCRIPTEN__)
+  if (!ReadBackFlag()) {
+    char buffer[64];
+    fa3_shortest_exponential(magnitude, buffer, sizeof buffer);
+    text = buffer;
+  }
+#endif
+  if (text.empty()) text = ReadBackShortest(magnitude);
   const size_t e = text.find('e');
   digits.clear();
   for (size_t i = 0; i < e; ++i)
@@ -143,6 +175,8 @@ bool Lower(const char* p, const char* last, const char* word) {
 }
 
 }  // namespace
+
+void UseReadBackSearch(bool on) { ReadBackFlag() = on; }
 
 std::to_chars_result ShortestChars(char* first, char* last, double value) {
   if (!std::isfinite(value) || value == 0) return Put(first, last, Special(value));

@@ -15,7 +15,12 @@ int main(int argc, char** argv) {
   // Like the desktop program, take the locale from the environment: no figure may depend on it.
   std::setlocale(LC_ALL, "");
   fa3::RunFace face;
-  face.openSettings = [](const std::string& file) { return std::make_unique<fa3::QtSettingsStore>(file); };
+  face.openSettings = [](const std::string& path) -> std::unique_ptr<fa3::SettingsStore> {
+    auto file = std::make_unique<fa3::QtSettingsStore>(path);
+    // A damaged file was put aside and the run goes on with fresh settings.
+    if (auto notice = file->Notice()) std::cerr << *notice << "\n";
+    return file;
+  };
   face.printPdf = fa3::PrintToPdf;
   // Fonts and the PDF writer need a GUI application, never a display.
   std::unique_ptr<QGuiApplication> app;

@@ -18,6 +18,7 @@
 #include "app/catalogue.h"
 #include "app/headless_run.h"
 #include "app/shell_keys.h"
+#include "common/float_chars.h"
 #include "forms/form_table.h"
 #include "forms/headless_output.h"
 #include "forms/memory_form.h"
@@ -55,6 +56,20 @@ emscripten::val Run(emscripten::val args) {
   result.set("stdout", out.str());
   result.set("stderr", err.str());
   return result;
+}
+
+// A double's shortest text and its fixed form, by the browser's route or by
+// the read-back search the native tests hold to the standard library (for
+// the tests that hold the two routes to each other).
+std::string ShortestText(double value, bool readBack) {
+  portable::UseReadBackSearch(readBack);
+  char buffer[400];
+  const auto shortest = ShortestChars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, shortest.ptr);
+  const auto fixed = FixedShortestChars(buffer, buffer + sizeof buffer, value);
+  text += " " + std::string(buffer, fixed.ec == std::errc() ? fixed.ptr : buffer);
+  portable::UseReadBackSearch(false);
+  return text;
 }
 
 std::string FormsJson() {
@@ -392,6 +407,7 @@ class Session {
 EMSCRIPTEN_BINDINGS(fa3) {
   emscripten::function("run", &fa3::Run);
   emscripten::function("formsJson", &fa3::FormsJson);
+  emscripten::function("shortestText", &fa3::ShortestText);
   emscripten::class_<fa3::Session>("Session")
       .constructor<std::string, std::string, std::string>()
       .function("state", &fa3::Session::state)

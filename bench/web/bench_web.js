@@ -11,7 +11,7 @@ const { spawnSync, execFileSync } = require('node:child_process');
 const w = require('../../tests/web/fa3web.js');
 
 const harness = process.argv[2] || path.join(w.root, 'build', 'bench', 'bench_headless_run');
-const runs = 5;
+const runs = Number(process.env.FA3_BENCH_RUNS || 11);
 const perForm = Number(process.env.FA3_BENCH_CASES || 30);
 
 function median(values) {

@@ -22,10 +22,14 @@ TEST_F(Desktop, NewOffersTheComparisonAfterTheFourteen) {
 
 TEST_F(Desktop, TheComparisonCalculatesPrintsAndOffersItsFileType) {
   QStringList filters;
+  QString openFilter;
   int previewPages = -1;
   const QString pdf = home_.filePath(QStringLiteral("vergleich.pdf"));
   ModalWatcher watcher([&](QWidget* modal) {
-    if (auto* files = qobject_cast<QFileDialog*>(modal)) filters << files->nameFilters();
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      filters << files->nameFilters();
+      openFilter = files->selectedNameFilter();
+    }
     if (auto* preview = modal->findChild<QPrintPreviewWidget*>()) previewPages = preview->pageCount();
     if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
       // The user prints into a PDF file.
@@ -62,7 +66,7 @@ TEST_F(Desktop, TheComparisonCalculatesPrintsAndOffersItsFileType) {
   // A calculator with files carries the calculator menu, saving and the window commands.
   QStringList menus;
   for (QAction* a : frame.menuBar()->actions()) menus << a->text();
-  EXPECT_EQ(menus, (QStringList{"&Datei", "&Ansicht", "&Fenster", "&?"}));
+  EXPECT_EQ(menus, (QStringList{"&Datei", "&Ansicht", "Einstellungen", "&Fenster", "&?"}));
 
   frame.PrintActive(static_cast<int>(PrintMode::Preview));
   EXPECT_EQ(previewPages, 1);
@@ -80,6 +84,17 @@ TEST_F(Desktop, TheComparisonCalculatesPrintsAndOffersItsFileType) {
   const QString type = QStringLiteral("Angebotsvergleich Files (*.vgl) (*.vgl)");
   frame.FileOpen();
   EXPECT_TRUE(filters.contains(type)) << filters.join(QLatin1Char('|')).toStdString();
+  // The first filter, the one the dialog opens with, shows every calculation file.
+  ASSERT_FALSE(filters.isEmpty());
+  EXPECT_TRUE(filters.first().startsWith(QStringLiteral("Alle Berechnungen ("))) << filters.first().toStdString();
+  EXPECT_EQ(openFilter, QStringLiteral("Alle Berechnungen"));  // as shown, without its patterns
+  for (const auto& e : Catalogue())
+    if (e.IsBuilt() && e.HasFileType()) {
+      const QString pattern = QStringLiteral("*") + QString::fromStdString(e.Extension());
+      EXPECT_TRUE(filters.first().contains(pattern + QLatin1Char(' ')) || filters.first().contains(pattern + QLatin1Char(')')))
+          << e.key;
+    }
+  EXPECT_EQ(filters.last(), QStringLiteral("Alle Dateien (*)"));
   filters.clear();
   EXPECT_FALSE(child->SaveAs());
   EXPECT_EQ(filters, QStringList{type});

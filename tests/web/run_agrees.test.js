@@ -67,6 +67,7 @@ test('the annuity loan: worked figures, report, schedule, bad input', () => {
     ['run', 'annuity', '1004=abc', 'press:1000'],
     ['run', 'annuity', 'press:1000', '--answer', 'no', 'press:9999'],
     ['run', 'annuity', '--page', 'x'],
+    ['run', 'converter', '1003=1000', '1004#6', '1005#1', '--json'],
     ['run', 'nosuchform'],
     ['run', 'annuity', '--bogus'],
   ];
@@ -159,4 +160,22 @@ test('a session gives the state fa3calc --json gives for the same steps', () => 
   const again = new mod.Session('annuity', settings, '');
   assert.strictEqual(JSON.parse(again.state()).windows[0].controls['1004'].text, '250000');
   again.delete();
+});
+
+test("the browser's shortest figures are the read-back search's, which the native tests hold to the library", () => {
+  const values = [1510.42, 184426.27, 7.01, 0.1, 0.3, 1e21, 1e22, 123456789012345680000, 5e-324, 1.7976931348623157e308,
+                  2.2250738585072014e-308, 9007199254740993, 1e-7, 0.1 + 0.2];
+  for (let e = -1074; e <= 1023; e += 1) values.push(2 ** e);
+  const bits = new DataView(new ArrayBuffer(8));
+  const g = w.generator(4711);
+  for (let k = 0; k < 20000; ++k) {
+    bits.setUint32(0, Math.floor(g.next() * 2 ** 32));
+    bits.setUint32(4, Math.floor(g.next() * 2 ** 32));
+    const v = bits.getFloat64(0);
+    if (Number.isFinite(v)) values.push(v);
+    values.push(Math.round(g.next() * 1e11) / 100);
+  }
+  for (const v of values) {
+    for (const x of [v, -v]) assert.strictEqual(mod.shortestText(x, false), mod.shortestText(x, true), String(x));
+  }
 });
