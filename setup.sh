@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine for fa3, builds it, then starts the program
-# ("run") or runs the whole test suite ("test": plain, then under the
-# sanitizers, then a minute of fuzzing for each workbook reader). "sanitize"
-# runs only the last two.
+# ("run") or runs the whole test suite ("test": plain, then the browser
+# edition's site and its tests, then under the sanitizers, then a minute of
+# fuzzing for each workbook reader). "sanitize" runs only the last two. "web"
+# builds the browser edition's site into build-web/site (emscripten).
 set -euo pipefail
 cd "$(dirname "$0")"
 mode="${1:-run}"
@@ -14,6 +15,7 @@ packages=(
   libexpat1-dev zlib1g-dev libgsf-1-dev libxlsxwriter-dev
   fonts-liberation locales xvfb xauth xdotool imagemagick qt6-translations-l10n
   clang libclang-rt-14-dev python3-olefile python3-openpyxl
+  emscripten node-acorn nodejs dpkg-dev chromium libjs-chart.js
   lintian
 )
 missing=()
@@ -32,6 +34,22 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   "${sudo_cmd[@]}" locale-gen >/dev/null
 fi
 
+# The browser edition: the layers below the faces compiled with emscripten,
+# with zlib, expat and libxlsxwriter built from Debian's source packages.
+build_web() {
+  # emscripten's optimiser loads Debian's acorn from here.
+  export NODE_PATH=/usr/share/nodejs
+  web/fetch_sources.sh build-web/third_party
+  emcmake cmake -S web -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-web -j"$(nproc)"
+}
+
+if [ "$mode" = web ]; then
+  time build_web
+  echo "The site: build-web/site/index.html"
+  exit 0
+fi
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 
@@ -41,6 +59,12 @@ case "$mode" in
       export QT_QPA_PLATFORM=offscreen
       time ctest --test-dir build --output-on-failure -j"$(nproc)"
     )
+    # The browser edition: its site, then its module against fa3calc, then the
+    # page in headless Chromium.
+    time build_web
+    time env FA3CALC="$PWD/build/tools/fa3calc" FA3_SITE="$PWD/build-web/site" node --test tests/web/
+    command -v npm >/dev/null || DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq npm
+    time tests/web/page/run.sh build-web/site build/tools/fa3calc
     # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
     # then a minute of fuzzing for each workbook reader.
     time .ci/sanitized_suite.sh
@@ -57,7 +81,7 @@ case "$mode" in
     exec build/tools/fa3calc run annuity press:1000
     ;;
   *)
-    echo "usage: $0 [run|test|sanitize]" >&2
+    echo "usage: $0 [run|test|sanitize|web]" >&2
     exit 2
     ;;
 esac

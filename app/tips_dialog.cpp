@@ -1,7 +1,8 @@
 // The tips dialog: one tip at a time, continuing across runs.
 #include "app/tips_dialog.h"
 
-#include <chrono>
+#include <sys/stat.h>
+
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -160,11 +161,10 @@ TipReader::Status TipReader::Next(std::string& tip) {
 }
 
 std::string FileTimeStamp(const std::string& path) {
-  std::error_code ec;
-  const auto t = std::filesystem::last_write_time(path, ec);
-  if (ec) return {};
-  const std::time_t secs = std::chrono::system_clock::to_time_t(
-      std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(t)));
+  // stat() rather than file_clock, which not every standard library converts.
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return {};
+  const std::time_t secs = info.st_mtime;
   std::tm local{};
   localtime_r(&secs, &local);
   char text[64];

@@ -9,7 +9,7 @@
 #include "app/document_classes.h"
 #include "calc/solver/effektiv_solver.h"
 #include "calc/solver/solver_form.h"
-#include "calc/solver/workbook/named_range.h"
+#include "workbook/named_range.h"
 #include "common/number_text.h"
 #include "forms/memory_form.h"
 

@@ -29,6 +29,8 @@ include(GNUInstallDirs)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/copyright ${CMAKE_BINARY_DIR}/copyright @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/fa3)
+# The browser edition's site (./setup.sh web), shipped when it has been built.
+install(DIRECTORY ${FA3_WEB_SITE}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/fa3/web OPTIONAL)
 
 # Debian's changelog and the manual pages, compressed as Debian wants them
 # (gzip -9n: no name or time inside, so the same sources give the same bytes).

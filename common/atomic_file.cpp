@@ -103,6 +103,16 @@ void TakeOver(int fd, const struct stat& old) {
   (void)!fchmod(fd, old.st_mode & 07777);
 }
 
+// Reserves a regular file's room; 0 or the errno. Linux's fallocate never
+// emulates by writing; elsewhere (the browser's in-memory files) posix_fallocate.
+int ReserveRoom(int fd, off_t size) {
+#if defined(__linux__)
+  return fallocate(fd, 0, 0, size) == 0 ? 0 : errno;
+#else
+  return posix_fallocate(fd, 0, size);
+#endif
+}
+
 // Overwrites an existing file or device where it stands. For a regular file
 // the room is reserved first, so a full disk refuses before anything changes.
 int WriteInPlace(const std::string& path, std::string_view bytes) {
@@ -113,9 +123,10 @@ int WriteInPlace(const std::string& path, std::string_view bytes) {
   struct stat st {};
   int err = fstat(fd, &st) != 0 ? errno : 0;
   const bool regular = err == 0 && S_ISREG(st.st_mode);
-  if (err == 0 && regular && !bytes.empty() && fallocate(fd, 0, 0, static_cast<off_t>(bytes.size())) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
-    err = errno;
+  if (err == 0 && regular && !bytes.empty()) {
+    const int reserved = ReserveRoom(fd, static_cast<off_t>(bytes.size()));
+    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != ENOSYS && reserved != EINVAL) err = reserved;
+  }
   if (err == 0) err = WriteAll(fd, bytes);
   if (err == 0 && regular && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
   if (err == 0) err = Sync(fd);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/cp1252.h"
+#include "common/float_chars.h"
 
 namespace fa3 {
 
@@ -127,7 +128,7 @@ double LenientDecimal(std::string_view t) {
     }
   }
   double value = 0.0;
-  const auto [end, ec] = std::from_chars(t.data() + start, t.data() + p, value);
+  const auto [end, ec] = DoubleFromChars(t.data() + start, t.data() + p, value);
   if (ec == std::errc::result_out_of_range) {
     // Huge numbers saturate, tiny ones vanish; no inf or nan leaves here.
     value = IsBelowOne(t.substr(start, p - start)) ? 0.0 : std::numeric_limits<double>::max();
@@ -183,8 +184,8 @@ std::string FormatResult(std::string_view format, double value) {
     const auto whole = static_cast<int64_t>(std::fmin(std::fmax(clamped, -9.2e18), 9.2e18));
     r = std::to_chars(buf, buf + sizeof buf, whole);
   } else {
-    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
-    if (r.ec != std::errc()) r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision);
+    r = FixedChars(buf, buf + sizeof buf, value, precision);
+    if (r.ec != std::errc()) r = ScientificChars(buf, buf + sizeof buf, value, precision);
   }
   std::string number(buf, r.ptr);
   if (static_cast<int>(number.size()) < width) {

@@ -167,7 +167,8 @@ void MemoryForm::SetPainter(int id, std::function<void(Canvas&)> painter) { Muta
 void MemoryForm::ShowPage(int id, const std::string& location) { Mutable(id).text = location; }
 
 Answer MemoryForm::Message(const std::string& text, MessageButtons buttons, MessageIcon icon) {
-  const Answer answer = buttons == MessageButtons::YesNo ? session_.yesNoAnswer : Answer::Ok;
+  Answer answer = Answer::Ok;
+  if (buttons == MessageButtons::YesNo) answer = session_.askYesNo ? session_.askYesNo(text, icon) : session_.yesNoAnswer;
   session_.messages.push_back({text, icon, buttons, answer});
   return answer;
 }

@@ -32,6 +32,8 @@ class HeadlessSession {
 
   // Answers.
   Answer yesNoAnswer = Answer::Yes;
+  // When set, asked for each yes/no question instead of yesNoAnswer (a face that lets its user answer).
+  std::function<Answer(const std::string& text, MessageIcon icon)> askYesNo;
   std::optional<std::string> chosenFile;
   std::optional<std::pair<int, int>> pageSize;      // printing renders onto W x H pages
   std::function<void(const PrintJob&)> pdfPrinter;  // set when pages go to a PDF file

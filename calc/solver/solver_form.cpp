@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calc/solver/effektiv_solver.h"
-#include "calc/solver/workbook/named_range.h"
+#include "workbook/named_range.h"
 #include "common/atomic_file.h"
 #include "common/cp1252.h"
 #include "common/number_text.h"

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "calc/tools/converter_engine.h"
+#include "common/float_chars.h"
 #include "forms/help_pane.h"
 
 namespace fa3 {
@@ -39,7 +40,7 @@ FormSpec MakeSpec() {
 
 std::string ShortestText(double value) {
   char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  const auto r = ShortestChars(buf, buf + sizeof buf, value);
   return std::string(buf, r.ptr);
 }
 

@@ -1,10 +1,10 @@
 #include "common/rate_search/monthly_stream.h"
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace fa3 {
@@ -111,6 +111,18 @@ Reciprocals ReciprocalBounds(const PowerChain& from, const PowerChain& to, doubl
 // where that result underflowed.
 double Down(double x) { return x - 4.0 * kUnit * std::fabs(x) - 0x1p-1050; }
 
+// A double's bits and back, by memcpy: the browser build's libc++ has no std::bit_cast.
+std::uint64_t BitsOf(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+double DoubleOf(std::uint64_t bits) {
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
 // The spacing of the doubles in the one binade that holds every real in
 // [lo, hi] (ends computed with one rounding each), or 0 when there is none.
 double CommonSpacing(double lo, double hi) {
@@ -127,11 +139,11 @@ double CommonSpacing(double lo, double hi) {
   }
   // Both are normal: the binade is the exponent field, and 2^(e - 52) has
   // the field 52 lower (still normal, as e >= -900).
-  const std::uint64_t field = std::bit_cast<std::uint64_t>(small) >> 52;
-  if ((std::bit_cast<std::uint64_t>(large) >> 52) != field) {
+  const std::uint64_t field = BitsOf(small) >> 52;
+  if ((BitsOf(large) >> 52) != field) {
     return 0.0;
   }
-  return std::bit_cast<double>((field - 52) << 52);
+  return DoubleOf((field - 52) << 52);
 }
 
 // A lower bound of the computed A - B after each month, for sums that cancel

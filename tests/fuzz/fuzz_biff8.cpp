@@ -4,7 +4,7 @@
 #include <exception>
 #include <string_view>
 
-#include "calc/solver/workbook/readers.h"
+#include "workbook/readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

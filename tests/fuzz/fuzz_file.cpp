@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "calc/solver/workbook/named_range.h"
+#include "workbook/named_range.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto result =

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "calc/solver/workbook/readers.h"
+#include "workbook/readers.h"
 #include "tests/fuzz/stored_zip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/solver/workbook/readers.h"
+#include "workbook/readers.h"
 #include "tests/fuzz/stored_zip.h"
 
 namespace {

@@ -1,16 +1,16 @@
 #!/usr/bin/python3
 """Fails when an #include points upward or sideways in the layers of the program.
 
-desktop/ and tools/ (the two programs; fa3calc borrows the Qt back ends) sit on top, then app/, then each calc/<calculator>/, then
-forms/, then common/. A file may include from its own folder and the layers
+desktop/, tools/ and web/ (the three faces; fa3calc borrows the Qt back ends) sit on top, then app/,
+then each calc/<calculator>/, then forms/, then workbook/, then common/. A file may include from its own folder and the layers
 below it; no calculator folder includes another's.
 """
 import pathlib
 import re
 import sys
 
-# Rank of each layer; the two programs share the top.
-RANK = {"common": 0, "forms": 1, "calc": 2, "app": 3, "tools": 4, "desktop": 4}
+# Rank of each layer; the faces share the top.
+RANK = {"common": 0, "workbook": 1, "forms": 2, "calc": 3, "app": 4, "tools": 5, "desktop": 5, "web": 5}
 LAYERS = list(RANK)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
@@ -34,8 +34,9 @@ def allowed(source, target):
         return False
     if layer == to_layer == "calc":
         return calculator == to_calculator
-    if layer == "desktop" and to_layer == "tools":
-        return False
+    if layer != to_layer and RANK[layer] == RANK[to_layer] == RANK["tools"]:
+        # Faces include no other face; only fa3calc borrows the desktop's Qt back ends.
+        return layer == "tools" and to_layer == "desktop"
     return True
 
 

@@ -20,6 +20,15 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "dpkg-deb --contents failed")
 endif()
 set(missing "")
+# The browser edition goes along when its site has been built.
+set(web_paths "")
+if(WEB_SITE AND EXISTS "${WEB_SITE}/fa3.js")
+  set(web_paths ./usr/share/fa3/web/fa3.js ./usr/share/fa3/web/htmlframes/a.htm
+      "./usr/share/fa3/web/vorlagen/FinaroEZ Berechnungsgrundlage erstellen.xlsx")
+  if(EXISTS "${WEB_SITE}/index.html")
+    list(APPEND web_paths ./usr/share/fa3/web/index.html)
+  endif()
+endif()
 foreach(path
     ./usr/bin/fa3
     ./usr/bin/fa3calc
@@ -39,7 +48,8 @@ foreach(path
     ./usr/share/doc/fa3/copyright
     ./usr/share/doc/fa3/changelog.Debian.gz
     ./usr/share/man/man1/fa3.1.gz
-    ./usr/share/man/man1/fa3calc.1.gz)
+    ./usr/share/man/man1/fa3calc.1.gz
+    ${web_paths})
   string(FIND "${listing}" " ${path}\n" at)
   if(at EQUAL -1)
     list(APPEND missing ${path})

@@ -1,0 +1,420 @@
+// The browser face: fa3calc's command and a stateful session, handed to
+// JavaScript with embind. Everything it shows comes from the layers below
+// the faces, so a figure in the page is the desktop's to the cent.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/calc_file.h"
+#include "app/catalogue.h"
+#include "app/headless_run.h"
+#include "app/shell_keys.h"
+#include "common/float_chars.h"
+#include "forms/form_table.h"
+#include "forms/headless_output.h"
+#include "forms/memory_form.h"
+#include "forms/settings_store.h"
+#include "forms/table_export.h"
+
+namespace fa3 {
+namespace {
+
+// The module's working folder, so that the recorded program folder is /work
+// as for a native run started there.
+constexpr const char* kWorkFolder = "/work";
+
+void EnterWorkFolder() {
+  mkdir(kWorkFolder, 0777);
+  if (chdir(kWorkFolder) != 0) {
+  }
+}
+
+RunFace BrowserFace() {
+  RunFace face;
+  face.noPdfReason =
+      "--pdf schreibt PDF-Dateien über Qt und steht im Browser nicht zur Verfügung; "
+      "den Kurzbericht als PDF gibt dort die Druckfunktion des Browsers";
+  return face;
+}
+
+emscripten::val Run(emscripten::val args) {
+  EnterWorkFolder();
+  const std::vector<std::string> list = emscripten::vecFromJSArray<std::string>(args);
+  std::ostringstream out, err;
+  const int status = RunHeadlessCommand(list, out, err, BrowserFace());
+  emscripten::val result = emscripten::val::object();
+  result.set("status", status);
+  result.set("stdout", out.str());
+  result.set("stderr", err.str());
+  return result;
+}
+
+// A double's shortest text and its fixed form, by the browser's route or by
+// the read-back search the native tests hold to the standard library (for
+// the tests that hold the two routes to each other).
+std::string ShortestText(double value, bool readBack) {
+  portable::UseReadBackSearch(readBack);
+  char buffer[400];
+  const auto shortest = ShortestChars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, shortest.ptr);
+  const auto fixed = FixedShortestChars(buffer, buffer + sizeof buffer, value);
+  text += " " + std::string(buffer, fixed.ec == std::errc() ? fixed.ptr : buffer);
+  portable::UseReadBackSearch(false);
+  return text;
+}
+
+std::string FormsJson() {
+  std::ostringstream out;
+  out << "[";
+  bool first = true;
+  for (const auto& e : Catalogue()) {
+    if (!e.IsBuilt()) continue;
+    out << (first ? "" : ",") << "{\"key\":" << JsonText(std::string(e.key)) << ",\"title\":" << JsonText(e.NewChoiceName())
+        << ",\"document\":" << JsonText(e.DocumentName()) << ",\"ext\":" << JsonText(e.Extension())
+        << ",\"filter\":" << JsonText(e.FilterText()) << "}";
+    first = false;
+  }
+  out << "]";
+  return out.str();
+}
+
+const char* KindName(ControlKind k) {
+  switch (k) {
+    case ControlKind::Edit: return "edit";
+    case ControlKind::Static: return "static";
+    case ControlKind::Result: return "result";
+    case ControlKind::Button: return "button";
+    case ControlKind::DropList: return "droplist";
+    case ControlKind::ListBox: return "listbox";
+    case ControlKind::CheckBox: return "checkbox";
+    case ControlKind::Grid: return "grid";
+    case ControlKind::Progress: return "progress";
+    case ControlKind::Browser: return "browser";
+    case ControlKind::Label: return "label";
+    case ControlKind::Chart: return "chart";
+  }
+  return "static";
+}
+
+void RectJson(std::ostream& out, const DialogRect& r) {
+  out << "\"x\":" << r.x << ",\"y\":" << r.y << ",\"w\":" << r.width << ",\"h\":" << r.height;
+}
+
+// Everything the control table knows, for the page to draw the window from.
+void TableJson(std::ostream& out, MemoryForm& w) {
+  const FormSpec& t = w.Table();
+  int defaultButton = 0;
+  std::string helpPage;
+  for (const auto& c : t.controls) {
+    if ((c.flags & kDefaultButton) && defaultButton == 0) defaultButton = c.id;
+    if (c.kind == ControlKind::Browser && helpPage.empty()) helpPage = w.State(c.id).text;
+  }
+  out << ",\"table\":{\"key\":" << JsonText(t.key) << ",\"title\":" << JsonText(t.title) << ",\"resource\":" << t.resource
+      << ",\"width\":" << t.width << ",\"height\":" << t.height << ",\"defaultButton\":" << defaultButton
+      << ",\"helpPage\":" << JsonText(helpPage) << ",\"controls\":[";
+  static const std::pair<unsigned, const char*> kFlags[] = {
+      {kRightAligned, "rightAligned"}, {kDigitsOnly, "digitsOnly"}, {kMultiLine, "multiLine"},
+      {kVScroll, "vScroll"},           {kWantReturn, "wantReturn"}, {kDefaultButton, "defaultButton"},
+      {kFlat, "flat"},                 {kSorted, "sorted"},         {kTabStops, "tabStops"},
+      {kReadOnly, "readOnly"},         {kBorder, "border"},         {kClosesDialog, "closesDialog"},
+      {kTypedText, "typedText"}};
+  bool first = true;
+  for (const auto& c : t.controls) {
+    out << (first ? "" : ",") << "{\"id\":" << c.id << ",\"kind\":\"" << KindName(c.kind) << "\",\"label\":" << JsonText(c.label)
+        << ",";
+    RectJson(out, c.rect);
+    out << ",\"flags\":{";
+    bool firstFlag = true;
+    for (const auto& [bit, name] : kFlags) {
+      out << (firstFlag ? "" : ",") << "\"" << name << "\":" << ((c.flags & bit) ? "true" : "false");
+      firstFlag = false;
+    }
+    out << "}";
+    if (c.labelRect.width > 0 || c.labelRect.height > 0) {
+      out << ",\"labelRect\":{";
+      RectJson(out, c.labelRect);
+      out << "}";
+    }
+    const ControlState& s = w.State(c.id);
+    if (!s.columnWidths.empty()) {
+      out << ",\"columnWidths\":{";
+      bool firstWidth = true;
+      for (const auto& [column, twips] : s.columnWidths) {
+        out << (firstWidth ? "" : ",") << "\"" << column << "\":" << twips;
+        firstWidth = false;
+      }
+      out << "}";
+    }
+    if (c.kind == ControlKind::Progress) out << ",\"range\":[" << s.progressLow << "," << s.progressHigh << "]";
+    out << "}";
+    first = false;
+  }
+  out << "]}";
+}
+
+// Markers in the session's list of steps that are no step of fa3calc.
+constexpr char kChooseMark[] = "\x01" "choose:";
+constexpr char kSavedMark[] = "\x01" "saved";
+
+}  // namespace
+
+// One calculator as the page holds it open. Forms are deterministic, so the
+// state is rebuilt from the recorded steps and answers whenever they change:
+// a modal window takes the steps after its opening just as in fa3calc, and a
+// question is answered by running the steps again with the answer given.
+class Session {
+ public:
+  Session(std::string key, std::string settingsJson, std::string openPath)
+      : key_(std::move(key)), openPath_(std::move(openPath)) {
+    EnterWorkFolder();
+    LoadSettings(settingsJson);
+    Replay();
+  }
+
+  std::string state() const { return state_; }
+
+  std::string step(const std::string& step) {
+    steps_.push_back(step);
+    MemoryForm* top = session_ ? session_->Top() : nullptr;
+    if (top && top == session_->Windows().front().get() && !pending_) {
+      // Nothing waits on a modal window or an answer: the step goes on from
+      // here, without running the earlier ones (and their calculations) again.
+      stepError_.reset();
+      lastError_.reset();
+      try {
+        session_->runNextStep();
+      } catch (const std::exception& e) {
+        stepError_ = e.what();
+      }
+      if (stepError_) {
+        // A step is checked before it acts: one that does not apply changed nothing.
+        steps_.pop_back();
+        --next_;
+        lastError_ = stepError_;
+        stepError_.reset();
+      }
+      Describe();
+      return state_;
+    }
+    Replay();
+    if (stepError_) {
+      // A step that does not apply changes nothing; the page reads why.
+      const std::string why = *stepError_;
+      steps_.pop_back();
+      Replay();
+      lastError_ = why;
+      Describe();
+    }
+    return state_;
+  }
+
+  std::string answer(bool yes) {
+    if (pending_) {
+      answers_.push_back(yes ? Answer::Yes : Answer::No);
+      Replay();
+    }
+    return state_;
+  }
+
+  void choose(const std::string& path) { steps_.push_back(kChooseMark + path); }
+
+  std::string save(const std::string& path) {
+    if (!session_ || session_->Windows().empty()) return "Kein Dokument offen.";
+    if (auto err = SaveDocumentFile(path, *doc_, &session_->Windows().front()->Table())) return *err;
+    steps_.push_back(kSavedMark);
+    Replay();
+    return {};
+  }
+
+  std::string exportTable(const std::string& path) {
+    MemoryForm* top = session_ ? session_->Top() : nullptr;
+    const std::optional<ExportTable> table = top ? top->GridTable() : std::nullopt;
+    if (!table) return "Das Fenster " + (top ? "\"" + top->Table().title + "\" " : std::string()) + "hat keine Tabelle.";
+    if (auto err = ExportTableFile(*table, path)) return *err;
+    return {};
+  }
+
+  std::string settingsJson() const {
+    std::ostringstream out;
+    out << "{";
+    std::string section;
+    bool firstSection = true, firstKey = true;
+    for (const auto& [where, value] : base_->All()) {
+      if (firstSection || where.first != section) {
+        out << (firstSection ? "" : "},") << JsonText(where.first) << ":{";
+        section = where.first;
+        firstSection = false;
+        firstKey = true;
+      }
+      out << (firstKey ? "" : ",") << JsonText(where.second) << ":" << JsonText(value);
+      firstKey = false;
+    }
+    out << (firstSection ? "}" : "}}");
+    return out.str();
+  }
+
+ private:
+  // {"section":{"key":"value",...},...}, as settingsJson() writes it.
+  void LoadSettings(const std::string& json) {
+    initial_.clear();
+    if (json.empty()) return;
+    emscripten::val parsed = emscripten::val::global("JSON").call<emscripten::val>("parse", json);
+    emscripten::val keys = emscripten::val::global("Object").call<emscripten::val>("keys", parsed);
+    for (const auto& section : emscripten::vecFromJSArray<std::string>(keys)) {
+      emscripten::val inner = parsed[section];
+      emscripten::val innerKeys = emscripten::val::global("Object").call<emscripten::val>("keys", inner);
+      for (const auto& key : emscripten::vecFromJSArray<std::string>(innerKeys)) {
+        emscripten::val value = inner[key];
+        initial_.push_back({section, key, value.isString() ? value.as<std::string>()
+                                                           : value.call<std::string>("toString")});
+      }
+    }
+  }
+
+  void Replay() {
+    EnterWorkFolder();
+    stepError_.reset();
+    lastError_.reset();
+    pending_.reset();
+    session_.reset();
+    base_ = std::make_unique<MemorySettingsStore>();
+    for (const auto& [section, key, value] : initial_) base_->WriteText(section, key, value);
+    store_ = std::make_unique<RecordingSettingsStore>(*base_);
+    RepairActiveCurrency(*store_);
+    RecordFirstStart(*store_, std::filesystem::current_path().string());
+    const CatalogueEntry* entry = FindByKey(key_);
+    if (!entry || !entry->IsBuilt()) {
+      lastError_ = "unbekanntes Formular: " + key_;
+      state_ = "{\"error\":" + JsonText(*lastError_) + "}";
+      return;
+    }
+    doc_ = NewDocument(*entry);
+    if (!openPath_.empty()) {
+      if (auto err = LoadDocumentFile(openPath_, *doc_)) {
+        // The desktop's message; the calculator opens empty.
+        openError_ = *err;
+        doc_ = NewDocument(*entry);
+      }
+    }
+    session_ = std::make_unique<HeadlessSession>(*store_, *doc_);
+    // Printing records the pages for the page to draw: A4 less 10 mm margins at
+    // 600 dpi, the area the desktop's PDF writer prints on.
+    session_->pageSize = std::make_pair(4488, 6543);
+    asked_ = 0;
+    session_->askYesNo = [this](const std::string& text, MessageIcon icon) {
+      if (asked_ < answers_.size()) return answers_[asked_++];
+      if (!pending_) pending_ = std::make_pair(text, icon);
+      ++asked_;
+      return Answer::Yes;
+    };
+    next_ = 0;
+    messagesBefore_ = 0;
+    session_->runNextStep = [this]() {
+      while (next_ < steps_.size()) {
+        const std::string& s = steps_[next_++];
+        if (next_ == steps_.size()) messagesBefore_ = session_->messages.size();
+        if (s.rfind(kChooseMark, 0) == 0) {
+          session_->chosenFile = s.substr(sizeof kChooseMark - 1);
+          continue;
+        }
+        if (s == kSavedMark) {
+          doc_->SetModified(false);
+          continue;
+        }
+        try {
+          if (s == "close") {
+            CloseTop();
+          } else {
+            RunHeadlessStep(*session_, s);
+          }
+        } catch (const std::exception& e) {
+          if (!stepError_) stepError_ = e.what();
+        }
+        return true;
+      }
+      return false;
+    };
+    try {
+      session_->Open(entry->makeForm());
+      while (session_->runNextStep()) {
+      }
+    } catch (const std::exception& e) {
+      if (!stepError_) stepError_ = e.what();
+    }
+    Describe();
+  }
+
+  // The close button of the window on top: its cancel button where it has one.
+  void CloseTop() {
+    MemoryForm* top = session_->Top();
+    if (!top) throw UsageError("kein Fenster offen");
+    constexpr int kCancel = 2;
+    const ControlSpec* cancel = top->Table().Find(kCancel);
+    if (cancel && (cancel->flags & kClosesDialog) && top->IsEnabled(kCancel))
+      top->Press(kCancel);
+    else
+      top->EndDialog(kCancel);
+  }
+
+  void Describe() {
+    std::ostringstream out;
+    JsonExtras extras;
+    extras.window = [](std::ostream& o, MemoryForm& w) { TableJson(o, w); };
+    extras.whole = [&](std::ostream& o) {
+      int top = -1;
+      const auto& windows = session_->Windows();
+      for (size_t k = 0; k < windows.size(); ++k)
+        if (windows[k].get() == session_->Top()) top = static_cast<int>(k);
+      o << ",\"top\":" << top << ",\"question\":";
+      if (pending_)
+        o << "{\"text\":" << JsonText(pending_->first) << ",\"icon\":\"" << MessageIconName(pending_->second) << "\"}";
+      else
+        o << "null";
+      o << ",\"newMessages\":" << messagesBefore_;
+      o << ",\"error\":" << (lastError_ ? JsonText(*lastError_) : stepError_ ? JsonText(*stepError_) : "null");
+      o << ",\"openError\":" << (openError_ ? JsonText(*openError_) : "null");
+    };
+    WriteRunJson(out, *session_, store_->Written(), extras);
+    state_ = out.str();
+  }
+
+  std::string key_, openPath_;
+  std::vector<std::tuple<std::string, std::string, std::string>> initial_;
+  std::vector<std::string> steps_;
+  std::vector<Answer> answers_;
+  std::unique_ptr<MemorySettingsStore> base_;
+  std::unique_ptr<RecordingSettingsStore> store_;
+  std::unique_ptr<CalcDocument> doc_;
+  std::unique_ptr<HeadlessSession> session_;
+  std::optional<std::pair<std::string, MessageIcon>> pending_;
+  std::optional<std::string> stepError_, lastError_, openError_;
+  size_t messagesBefore_ = 0;
+  size_t next_ = 0, asked_ = 0;  // the next step to run, the answers given so far
+  std::string state_;
+};
+
+}  // namespace fa3
+
+EMSCRIPTEN_BINDINGS(fa3) {
+  emscripten::function("run", &fa3::Run);
+  emscripten::function("formsJson", &fa3::FormsJson);
+  emscripten::function("shortestText", &fa3::ShortestText);
+  emscripten::class_<fa3::Session>("Session")
+      .constructor<std::string, std::string, std::string>()
+      .function("state", &fa3::Session::state)
+      .function("step", &fa3::Session::step)
+      .function("answer", &fa3::Session::answer)
+      .function("choose", &fa3::Session::choose)
+      .function("save", &fa3::Session::save)
+      .function("exportTable", &fa3::Session::exportTable)
+      .function("settingsJson", &fa3::Session::settingsJson);
+}
