@@ -1,14 +1,25 @@
 #include "common/rate_search/monthly_stream.h"
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace fa3 {
 namespace {
+// A double's bits and back (std::bit_cast is missing from the browser build's library).
+std::uint64_t BitsOf(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+double DoubleOf(std::uint64_t bits) {
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 constexpr double kUnit = DBL_EPSILON / 2.0;  // unit roundoff
 // Assumed relative error of std::pow, in units of kUnit (that is 4 ulp;
@@ -127,11 +138,11 @@ double CommonSpacing(double lo, double hi) {
   }
   // Both are normal: the binade is the exponent field, and 2^(e - 52) has
   // the field 52 lower (still normal, as e >= -900).
-  const std::uint64_t field = std::bit_cast<std::uint64_t>(small) >> 52;
-  if ((std::bit_cast<std::uint64_t>(large) >> 52) != field) {
+  const std::uint64_t field = BitsOf(small) >> 52;
+  if ((BitsOf(large) >> 52) != field) {
     return 0.0;
   }
-  return std::bit_cast<double>((field - 52) << 52);
+  return DoubleOf((field - 52) << 52);
 }
 
 // A lower bound of the computed A - B after each month, for sums that cancel
