@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 
@@ -63,6 +64,22 @@ TEST_F(Desktop, TheComparisonCalculatesPrintsAndOffersItsFileType) {
   EXPECT_TRUE(child->isWindowModified());
   // The mark fits its field (a cut text would be offered as the tooltip).
   EXPECT_TRUE(Control(child, 1152)->toolTip().isEmpty());
+  // The follow-up rates at which each offer is the cheapest, and their chart beside the first.
+  EXPECT_EQ(Field(child, 1116), QStringLiteral("0.01 – 3.82 %"));
+  EXPECT_EQ(Field(child, 1136), QStringLiteral("bei keinem Anschlusszins bis 15 %"));
+  EXPECT_EQ(Field(child, 1155), QStringLiteral("1229.17"));
+  ASSERT_NE(Control(child, 1031), nullptr);
+  EXPECT_TRUE(Control(child, 1031)->isVisible());
+  EXPECT_GE(Control(child, 1031)->geometry().top(), Control(child, 1030)->geometry().bottom());
+  // The longest text of the runs is read whole in its field.
+  auto* runs = qobject_cast<QPlainTextEdit*>(Control(child, 1136));
+  ASSERT_NE(runs, nullptr);
+  const QRect room = runs->viewport()->rect().adjusted(4, 4, -4, -4);
+  EXPECT_LE(runs->fontMetrics().boundingRect(room, Qt::TextWordWrap, runs->toPlainText()).height(), room.height());
+  // Every row label is read whole, the longest new ones too.
+  for (QLabel* l : child->findChildren<QLabel*>())
+    EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
+  if (qEnvironmentVariableIsSet("FA3_GRAB")) child->grab().save(qEnvironmentVariable("FA3_GRAB"));
   // A calculator with files carries the calculator menu, saving and the window commands.
   QStringList menus;
   for (QAction* a : frame.menuBar()->actions()) menus << a->text();
