@@ -366,6 +366,8 @@ class Session {
   }
 
   void Describe() {
+    // What the steps stored counts as written, as after each of fa3calc's commands.
+    store_->Flush();
     std::ostringstream out;
     JsonExtras extras;
     extras.window = [](std::ostream& o, MemoryForm& w) { TableJson(o, w); };

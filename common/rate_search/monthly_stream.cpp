@@ -9,6 +9,17 @@
 
 namespace fa3 {
 namespace {
+// A double's bits and back (std::bit_cast is missing from the browser build's library).
+std::uint64_t BitsOf(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+double DoubleOf(std::uint64_t bits) {
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 constexpr double kUnit = DBL_EPSILON / 2.0;  // unit roundoff
 // Assumed relative error of std::pow, in units of kUnit (that is 4 ulp;
