@@ -122,18 +122,6 @@ Reciprocals ReciprocalBounds(const PowerChain& from, const PowerChain& to, doubl
 // where that result underflowed.
 double Down(double x) { return x - 4.0 * kUnit * std::fabs(x) - 0x1p-1050; }
 
-// A double's bits and back, by memcpy: the browser build's libc++ has no std::bit_cast.
-std::uint64_t BitsOf(double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-double DoubleOf(std::uint64_t bits) {
-  double v;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
-
 // The spacing of the doubles in the one binade that holds every real in
 // [lo, hi] (ends computed with one rounding each), or 0 when there is none.
 double CommonSpacing(double lo, double hi) {
