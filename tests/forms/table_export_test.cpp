@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/atomic_file.h"
-#include "calc/solver/workbook/zip_package.h"
+#include "workbook/zip_package.h"
 #include "forms/table_export.h"
 
 namespace fa3 {
