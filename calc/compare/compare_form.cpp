@@ -62,7 +62,7 @@ ControlSpec OfferCell(int offer, int field) {
   }
   if (field == kMark) {
     kind = K::Static;
-    flags = kReadOnly;
+    flags = kReadOnly | kAnnounced;  // the cheapest offer is read out
   }
   const DialogRect label = offer == 0 ? DialogRect{kLabelX, y + 2, kLabelWidth, 10} : DialogRect{};
   return {OfferControl(offer, field), kind, kOfferLabels[field], {kColumnX + kColumnStep * offer, y, kColumnWidth, 12},
@@ -71,6 +71,7 @@ ControlSpec OfferCell(int offer, int field) {
 
 FormSpec MakeSpec() {
   FormSpec s{"compare", "Angebotsvergleich", 160, 744, 314, {}};
+  s.columnName = "Angebot";
   s.controls = {
       Shared(kVolume, K::Edit, "Kreditvolumen", 5, kRightAligned),
       Shared(kFollowUpRate, K::Edit, "Anschlusszins in % p.a.", 19, kRightAligned),
