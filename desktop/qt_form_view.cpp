@@ -80,8 +80,19 @@ class LinesModel : public QAbstractListModel {
     return parent.isValid() ? 0 : static_cast<int>(lines_.size());
   }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-    return Expanded(lines_[static_cast<size_t>(index.row())]);
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const std::string& line = lines_[static_cast<size_t>(index.row())];
+    if (role == Qt::DisplayRole) return Expanded(line);
+    // A reader hears the words, not the blanks that place them.
+    if (role == Qt::AccessibleTextRole) return Q(line).simplified();
+    return {};
+  }
+  // Blank lines space the log out; the cursor and a reader pass over them.
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid() || index.row() >= rowCount()) return Qt::NoItemFlags;
+    const std::string& line = lines_[static_cast<size_t>(index.row())];
+    if (line.find_first_not_of(" \t") == std::string::npos) return Qt::NoItemFlags;
+    return QAbstractListModel::flags(index);
   }
   void Set(std::vector<std::string> lines) {
     beginResetModel();

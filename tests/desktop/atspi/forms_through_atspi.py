@@ -20,6 +20,7 @@ from atspi_client import (  # noqa: E402
     children,
     describe,
     has,
+    key_binding,
     keys,
     labelled_by,
     pyatspi,
@@ -176,10 +177,22 @@ def active_child(p):
     return None
 
 
+def open_neu(p):
+    """Ctrl+N until "Neu" shows (the first key may come before the window has the focus)."""
+    for attempt in range(4):
+        keys("ctrl+n")
+        try:
+            window = p.window("Neu", 8)
+            p.pump(0.3)
+            return window
+        except AssertionError:
+            if attempt == 3:
+                raise
+    return None
+
+
 def open_form(p, index):
-    keys("ctrl+n")
-    p.window("Neu")
-    p.pump(0.3)
+    open_neu(p)
     keys(*(["Down"] * index), "Return")
 
     def child():
@@ -219,6 +232,9 @@ def check_form(p, index):
     print("form %d: %s" % (index + 1, title), flush=True)
     converter = any(role(n) == "document web" for n, _ in walk(window, stop_roles=("table", "list")))
     check_names(title, window)
+    for node, _ in walk(window, stop_roles=COMPOUND):
+        if (node.description or "").startswith("Hilfeseite") and role(node) == "label":
+            fail("%s: the help pane is a label, not a document a reader reads" % title)
     calc = button(window, "Berechnung")
     if calc is not None:
         mark = len(p.events)
@@ -243,14 +259,28 @@ def check_form(p, index):
     close_form(p)
 
 
+def check_menu(p):
+    """Menu items are named without their key, which is their key binding."""
+    main = p.window("Finaro 3.1 mit")
+    bar = next((n for n, _ in walk(main, stop_roles=("layered pane", "status bar")) if role(n) == "menu bar"), None)
+    items = [n for n, _ in walk(bar)] if bar is not None else []
+    save = [n for n in items if role(n) == "menu item" and (n.name or "").startswith("Speichern")]
+    tabbed = [n.name for n in items if "\t" in (n.name or "")]
+    if tabbed:
+        fail("menu items carry their key in the name: %s" % tabbed)
+    if not save:
+        fail("no menu item \"Speichern\" on the bus")
+    elif save[0].name != "Speichern" or "S" not in key_binding(save[0]):
+        fail("\"Speichern\" is '%s' with key binding '%s'" % (save[0].name, key_binding(save[0])))
+
+
 def blind_annuity(p):
     print("task: a new annuity loan", flush=True)
-    keys("ctrl+n")
-    p.window("Neu")
-    p.pump(0.3)
+    open_neu(p)
     keys("Return")
     p.wait(lambda: active_child(p) is not None, 60, "the loan's window")
     p.pump(1.0)
+    check_menu(p)
     focus = p.focus
     if focus is None or not (focus.name or "").startswith("Kreditvolumen"):
         fail("the new loan does not start on Kreditvolumen (focus: %s)" % describe(focus))
@@ -287,6 +317,10 @@ def blind_annuity(p):
                 fail("the schedule's grid has row numbers beside its month column")
         except Exception:
             pass
+    charts = [n for n, _ in walk(dialog, stop_roles=COMPOUND) if re.search(r" von .* auf ", n.description or "")]
+    print("  charts: %s" % [(c.name, c.description) for c in charts], flush=True)
+    if len(charts) < 2 or len({c.name for c in charts}) != len(charts):
+        fail("the schedule's charts are not each named by title and told in a sentence")
     nameless_stops("Zahlungsverlauf", tab_walk(p, "Zahlungsverlauf", dialog, limit=40))
     keys("Escape")
     p.pump(1.0)
@@ -349,9 +383,8 @@ def main():
     started = time.monotonic()
     try:
         p.window("Finaro 3.1 mit", 90)
-        keys("ctrl+n")
-        neu = p.window("Neu")
-        p.pump(0.5)
+        p.pump(1.0)
+        neu = open_neu(p)
         lists = [n for n, _ in walk(neu) if role(n) == "list"]
         if not lists or lists[0].name != "Neue Berechnung":
             fail("the list in \"Neu\" is not named \"Neue Berechnung\"")
