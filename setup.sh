@@ -9,7 +9,7 @@ mode="${1:-run}"
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-webengine-dev libqt6svg6-dev qt6-charts-dev qt6-tools-dev-tools
+  qt6-base-dev libqt6svg6-dev qt6-charts-dev qt6-tools-dev-tools
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libexpat1-dev zlib1g-dev libgsf-1-dev libxlsxwriter-dev
   fonts-liberation locales xvfb xauth xdotool imagemagick qt6-translations-l10n
@@ -38,7 +38,7 @@ cmake --build build -j"$(nproc)"
 case "$mode" in
   test)
     (
-      export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
+      export QT_QPA_PLATFORM=offscreen
       time ctest --test-dir build --output-on-failure -j"$(nproc)"
     )
     # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
@@ -52,7 +52,6 @@ case "$mode" in
     ;;
   run)
     if [ -x build/desktop/fa3 ]; then
-      [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
       exec build/desktop/fa3 "${@:2}"
     fi
     exec build/tools/fa3calc run annuity press:1000

@@ -20,10 +20,5 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DFA3_BUILD_BENCH=OFF -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
 cmake --build build-asan -j"$(nproc)"
 
-export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
-# The converter page's test drives Qt's web engine through a whole page load
-# and teardown, and the engine's own Chromium code deletes with a mismatched
-# size inside QWebEnginePage's destructor; nothing of ours is on that stack.
-# The plain suite runs that test.
-ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 1200 \
-  -E '^Desktop\.TheConverterPageFillsItsListsAndConverts$'
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 1200

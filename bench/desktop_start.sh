@@ -4,8 +4,7 @@
 #     the visible calculator window (a start with an annuity file), the two
 #     starts taken alternately, ROUNDS times each; median and all values
 #   - with one annuity window open: resident memory of the program and all its
-#     child processes together (RSS and PSS), and how many of them are
-#     web-engine processes
+#     child processes together (RSS and PSS)
 # Usage: bench/desktop_start.sh [PATH/TO/fa3 [ROUNDS]]   (default build/desktop/fa3, 7)
 # Needs xvfb-run and xdotool.
 set -euo pipefail
@@ -22,7 +21,6 @@ export LANG=de_DE.UTF-8
 fresh_home() {
   work=$(mktemp -d)
   export HOME=$work XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
-  [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
   local conf="$XDG_CONFIG_HOME/Finaro/Finaro 3.1.conf"
   mkdir -p "$(dirname "$conf")"
   printf '[dir]\ninfo=fa wurde schon gestartet\nstart=%s\n' "$work" >"$conf"
@@ -108,14 +106,12 @@ wait_window "$file_title"
 sleep 5
 rss=0
 pss=0
-engines=0
 processes=0
 for p in $(family "$pid"); do
   [ -r /proc/"$p"/smaps_rollup ] || continue
   processes=$((processes + 1))
   rss=$((rss + $(awk '/^Rss:/ {print $2}' /proc/"$p"/smaps_rollup)))
   pss=$((pss + $(awk '/^Pss:/ {print $2}' /proc/"$p"/smaps_rollup)))
-  case "$(cat /proc/"$p"/comm)" in QtWebEngineProc*) engines=$((engines + 1)) ;; esac
 done
 own_rss=$(awk '/^Rss:/ {print $2}' /proc/"$pid"/smaps_rollup)
 stop
@@ -123,6 +119,6 @@ stop
 echo "start to main window (plain):        median $plain_median s   (${plain[*]})"
 echo "start to annuity window (with file): median $file_median s   (${with_file[*]})"
 echo "ratio with file / plain:             $(LC_ALL=C awk -v a="$plain_median" -v b="$file_median" 'BEGIN {printf "%.2f", b / a}')"
-echo "one annuity window open:             $processes processes, $engines web-engine processes"
+echo "one annuity window open:             $processes processes"
 echo "  resident, all processes:           RSS $((rss / 1024)) MB, PSS $((pss / 1024)) MB"
 echo "  resident, fa3 itself:              RSS $((own_rss / 1024)) MB"

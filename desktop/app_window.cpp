@@ -1,10 +1,7 @@
 // Start-up of the desktop program.
 #include "desktop/app_window.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -43,23 +40,9 @@ CFa3App::CFa3App(std::unique_ptr<SettingsStore> store) : store_(std::move(store)
 
 CFa3App::~CFa3App() = default;
 
-void CFa3App::CheckComponents() {
-  // The converter page needs the web engine's helper process; the grid is part of Qt.
-  const QString name = QStringLiteral("QtWebEngineProcess");
-  QString path = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
-  if (path.isEmpty()) path = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QLatin1Char('/') + name;
-  if (!QFileInfo(path).isExecutable() &&
-      !QFileInfo(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name).isExecutable()) {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(product::kAppName),
-                    QStringLiteral("Wurde nicht gefunden %1").arg(name), QMessageBox::Ok);
-    box.exec();
-  }
-}
-
 bool CFa3App::InitInstance(const QStringList& arguments) {
   RepairActiveCurrency(*store_);
   firstStart_ = RecordFirstStart(*store_, QDir::toNativeSeparators(QDir::currentPath()).toStdString());
-  CheckComponents();
   if (firstStart_) RunModalForm(MakeWelcomeDialog(), nullptr, *store_, nullptr);
 
   frame_ = std::make_unique<CMainFrame>(*store_);

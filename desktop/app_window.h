@@ -28,7 +28,6 @@ class CFa3App {
   int ExitCode() const { return exitCode_; }
 
  private:
-  void CheckComponents();
   std::unique_ptr<SettingsStore> store_;
   std::unique_ptr<CMainFrame> frame_;
   bool firstStart_ = false;

@@ -4,15 +4,10 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <unistd.h>
-
 #include "desktop/app_window.h"
 #include "common/product.h"
 
 int main(int argc, char** argv) {
-  // The web engine refuses its sandbox to the administrator.
-  if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(fa3::product::kAppName));
   QApplication::setOrganizationName(QString::fromUtf8(fa3::product::kOrganisation));

@@ -1,14 +1,9 @@
-// The help panes: static pages need no browser engine, a light text browser shows them.
+// The help panes: the program's pages need no browser engine, a light text browser shows them.
 #include "desktop/help_browser.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
-#include <QScrollBar>
 #include <QFile>
-#include <QGuiApplication>
-#include <QLibrary>
-#include <QOpenGLContext>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,12 +13,6 @@
 #include <vector>
 
 #include "desktop/desktop_launch.h"
-
-QT_BEGIN_NAMESPACE
-// Qt's own, the same the web engine sets for itself when it starts with the program.
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
-Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
-QT_END_NAMESPACE
 
 namespace fa3 {
 namespace {
@@ -57,52 +46,6 @@ QString LinkedStyleSheet(const QUrl& page) {
   const QRegularExpressionMatch m = link.match(QString::fromUtf8(ReadLocal(page, 64 * 1024)));
   if (!m.hasMatch()) return {};
   return QString::fromUtf8(ReadLocal(page.resolved(QUrl(m.captured(1))), 1 << 20));
-}
-
-// The engine hands its pictures to the window through the application's shared
-// OpenGL context; without one it crashes. A program linked with the engine gets
-// that context made before it starts; here it is made once, before the
-// engine's library loads, and only then.
-void ProvideSharedOpenGLContext() {
-  if (qt_gl_global_share_context()) return;
-  auto* context = new QOpenGLContext(qApp);
-  context->create();
-  qt_gl_set_global_share_context(context);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
-
-using MakePane = QWidget* (*)(QWidget*, const QUrl&);
-
-// The web engine's module: beside the program (build tree, relocated install), else where it was installed.
-MakePane LoadScriptPaneModule(QString* error) {
-  static MakePane make = nullptr;
-  static QString failure;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    const QString programDir = QCoreApplication::applicationDirPath();
-    QStringList folders{programDir};
-#ifdef FA3_MODULE_SUBDIR
-    folders << programDir + QStringLiteral("/../" FA3_MODULE_SUBDIR);
-#endif
-#ifdef FA3_MODULE_DIR
-    folders << QStringLiteral(FA3_MODULE_DIR);
-#endif
-#ifdef FA3_BUILD_MODULE_DIR
-    folders << QStringLiteral(FA3_BUILD_MODULE_DIR);
-#endif
-    const QString name = QStringLiteral("/fa3scriptpane.so");
-    for (const QString& folder : folders) {
-      if (!QFile::exists(folder + name)) continue;
-      QLibrary module(folder + name);
-      make = reinterpret_cast<MakePane>(module.resolve("fa3MakeScriptPane"));
-      if (make) break;
-      failure = module.errorString();
-    }
-    if (!make && failure.isEmpty()) failure = QStringLiteral("Das Modul %1 wurde nicht gefunden.").arg(name.mid(1));
-  }
-  if (error) *error = failure;
-  return make;
 }
 
 }  // namespace
@@ -242,21 +185,6 @@ void HelpBrowser::Follow(const QUrl& link) {
     return;
   }
   setSource(target);
-}
-
-bool PageRunsScript(const QUrl& page) {
-  // The program's pages are a few kilobytes; a script tag sits well inside the first megabyte.
-  return ReadLocal(page, 1 << 20).toLower().contains("<script");
-}
-
-QWidget* MakeScriptPane(QWidget* parent, const QUrl& page) {
-  ProvideSharedOpenGLContext();
-  QString error;
-  if (const MakePane make = LoadScriptPaneModule(&error)) return make(parent, page);
-  auto* missing = new HelpBrowser(parent);
-  missing->setPlainText(
-      QStringLiteral("Diese Seite braucht die Web-Engine von Qt, die nicht geladen werden konnte:\n%1").arg(error));
-  return missing;
 }
 
 }  // namespace fa3

@@ -29,11 +29,4 @@ class HelpBrowser : public QTextBrowser {
   std::function<void(const QUrl&)> openExternal_;
 };
 
-// Whether a page runs a script: only a web engine shows such a page as meant.
-bool PageRunsScript(const QUrl& page);
-
-// A pane with the web engine for such a page. The engine and its helper
-// processes start with the first of these panes, not with the program.
-QWidget* MakeScriptPane(QWidget* parent, const QUrl& page);
-
 }  // namespace fa3

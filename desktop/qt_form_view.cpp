@@ -943,41 +943,10 @@ void FormView::SetPainter(int id, std::function<void(Canvas&)> painter) {
 }
 
 void FormView::ShowPage(int id, const std::string& location) {
-  QWidget* pane = Control(id);
+  auto* pane = qobject_cast<HelpBrowser*>(Control(id));
   if (!pane) return;
-  const QUrl page = ResolvePage(location);
-  const bool script = PageRunsScript(page);
-  auto* help = qobject_cast<HelpBrowser*>(pane);
-  if (help && !script) {
-    help->ShowPage(page);
-  } else if (script) {
-    // Only a page with a script brings up the web engine, in the pane's place.
-    pane = ReplaceControl(pane, MakeScriptPane(this, page));
-  } else {
-    auto* light = new HelpBrowser(this);
-    light->ShowPage(page);
-    pane = ReplaceControl(pane, light);
-  }
+  pane->ShowPage(ResolvePage(location));
   pane->setProperty("fa3Text", Q(location));
-}
-
-QWidget* FormView::ReplaceControl(QWidget* old, QWidget* replacement) {
-  replacement->setObjectName(old->objectName());
-  replacement->setProperty("fa3ControlId", old->property("fa3ControlId"));
-  replacement->setAccessibleName(old->accessibleName());
-  replacement->setAccessibleDescription(old->accessibleDescription());
-  replacement->setGeometry(old->geometry());
-  replacement->setEnabled(old->isEnabled());
-  replacement->stackUnder(old);
-  QWidget::setTabOrder(old, replacement);
-  replacement->setVisible(!old->isHidden());
-  for (Placed& p : placed_)
-    if (p.widget == old) p.widget = replacement;
-  for (auto& [id, w] : byId_)
-    if (w == old) w = replacement;
-  old->hide();
-  old->deleteLater();
-  return replacement;
 }
 
 void FormView::RepaintNow(int id) {

@@ -126,8 +126,6 @@ class FormView : public QWidget, public Form {
   // Names that carry a field's text (a column's offer) follow that text.
   void RefreshNames();
   int DefaultButton() const;
-  // Puts `replacement` where `old` stands (place, tab order, id) and lets `old` go.
-  QWidget* ReplaceControl(QWidget* old, QWidget* replacement);
 
   std::unique_ptr<FormLogic> logic_;
   CalcDocument* doc_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of every help pane of the real program under Xvfb, one a pane:
 #   help_<calculator>.png  each calculator's window with its pane, opened by "Neu"
-#   help_converter.png     the currency converter's page
+#   help_converter.png     the currency converter with its page
 #   help_online.png        "Online Ressourcen"
 #   help_welcome.png       "Kurzanleitung"
 # Usage: doc/screenshots/make_help_panes.sh [PATH/TO/fa3 [OUTPUT_DIR]]
@@ -42,9 +42,6 @@ for k in "${!calculators[@]}"; do
   for _ in $(seq "$k"); do xdotool key Down; done
   xdotool key Return
   sleep 3  # the window and its pane render
-  if [ "$name" = converter ]; then
-    sleep 3  # the page's script fills its lists
-  fi
   shoot "help_$name"
 done
 

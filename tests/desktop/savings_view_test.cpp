@@ -1,6 +1,9 @@
 // The savings, insurance and quick tools windows on the offscreen platform.
+#include <QLabel>
 #include <QListWidget>
-#include <QWebEngineView>
+#include <QTableWidget>
+
+#include "desktop/help_browser.h"
 
 #include "tests/desktop/view_test_support.h"
 
@@ -113,11 +116,59 @@ TEST_F(Desktop, ConverterPageShowsItsPaneAndEachWindowHasItsOwn) {
   CChildFrame* second = frame.OpenNew(*FindByKey("converter"));
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
-  auto* pane = qobject_cast<QWebEngineView*>(Control(first, 1002));
+  auto* pane = qobject_cast<HelpBrowser*>(Control(first, 1002));
   ASSERT_NE(pane, nullptr);
   EXPECT_NE(pane, Control(second, 1002));
   EXPECT_TRUE(pane->property("fa3Text").toString().endsWith(QStringLiteral("htmlframes/euro.htm")));
+  // A conversion in one window leaves the other as it was.
+  Retype(first, 1003, QStringLiteral("200"));
+  EXPECT_EQ(Field(first, 1006), QStringLiteral("102,26 EUR"));
+  EXPECT_EQ(Field(second, 1006), QStringLiteral("51,13 EUR"));
   EXPECT_FALSE(first->isWindowModified());
+}
+
+// The converter is drawn with the program's own controls: typing and choosing converts at once.
+TEST_F(Desktop, TheConverterConvertsAsTheUserTypesAndChooses) {
+  ModalWatcher watcher;
+  CMainFrame& frame = *Start().MainFrame();
+  CChildFrame* child = frame.OpenNew(*FindByKey("converter"));
+  ASSERT_NE(child, nullptr);
+  auto* from = qobject_cast<QComboBox*>(Control(child, 1004));
+  auto* to = qobject_cast<QComboBox*>(Control(child, 1005));
+  auto* result = qobject_cast<QLineEdit*>(Control(child, 1006));
+  ASSERT_TRUE(from && to && result);
+  EXPECT_EQ(from->count(), 21);
+  EXPECT_EQ(from->currentText(), QStringLiteral("Deutsche Mark (DEM)"));
+  EXPECT_EQ(to->currentText(), QStringLiteral("Euro (EUR)"));
+  EXPECT_EQ(result->text(), QStringLiteral("51,13 EUR"));
+  EXPECT_TRUE(result->isReadOnly());
+
+  Retype(child, 1003, QStringLiteral("1000"));
+  Choose(from, 6);  // Französische Franken
+  Choose(to, 1);    // Deutsche Mark
+  EXPECT_EQ(result->text(), QStringLiteral("298,16 DEM"));
+  EXPECT_EQ(Field(child, 1007), QStringLiteral("über 152,449 EUR"));
+  Retype(child, 1003, QStringLiteral("1.250,50"));
+  EXPECT_EQ(result->text(), QStringLiteral("372,85 DEM"));
+  Retype(child, 1003, QStringLiteral("x"));
+  EXPECT_EQ(result->text(), QString());
+  EXPECT_EQ(Field(child, 1008), QStringLiteral("Bitte einen Betrag eingeben, z. B. 1250,50"));
+
+  auto* rates = qobject_cast<QTableWidget*>(Control(child, 1009));
+  ASSERT_NE(rates, nullptr);
+  EXPECT_EQ(rates->accessibleName(), QStringLiteral("Feste Umrechnungskurse (1 Euro =)"));
+  EXPECT_EQ(rates->horizontalHeaderItem(0)->text(), QStringLiteral("Währung"));
+  EXPECT_EQ(rates->item(0, 0)->text(), QStringLiteral("Deutsche Mark"));
+  EXPECT_EQ(rates->item(0, 1)->text(), QStringLiteral("1.95583"));
+  EXPECT_EQ(rates->rowCount(), 20);
+  // The fields and lists are named, and their labels stand by them (a reader's labelled-by).
+  for (auto [id, name] : {std::pair{1003, "Betrag"}, {1004, "von"}, {1005, "nach"}, {1006, "Ergebnis"}}) {
+    QWidget* control = Control(child, id);
+    EXPECT_EQ(control->accessibleName(), QString::fromUtf8(name)) << id;
+    bool labelled = false;
+    for (auto* label : child->findChildren<QLabel*>()) labelled = labelled || label->buddy() == control;
+    EXPECT_TRUE(labelled || id == 1006) << id;
+  }
 }
 
 TEST_F(Desktop, NewOffersTheSavingsAndToolsCalculators) {

@@ -24,7 +24,6 @@ xvfb_start_fa3() {
   fa3_pid=""
   trap 'xvfb_stop' EXIT
   export HOME=$work XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
-  [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
   conf="$XDG_CONFIG_HOME/Finaro/Finaro 3.1.conf"
   mkdir -p "$(dirname "$conf")"
   printf '[dir]\ninfo=fa wurde schon gestartet\nstart=%s\n\n[Tip]\nStartUp=1\n' "$work" >"$conf"

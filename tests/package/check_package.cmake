@@ -23,7 +23,6 @@ set(missing "")
 foreach(path
     ./usr/bin/fa3
     ./usr/bin/fa3calc
-    ./usr/lib/fa3/fa3scriptpane.so
     ./usr/share/applications/fa3.desktop
     ./usr/share/mime/packages/fa3.xml
     ./usr/share/icons/hicolor/scalable/apps/fa3.svg
@@ -60,9 +59,13 @@ foreach(p ${paths})
 endforeach()
 
 execute_process(COMMAND ${DPKG_DEB} --field ${debs} Depends OUTPUT_VARIABLE depends)
-foreach(dep qt6-translations-l10n libqt6webenginecore6-bin libqt6widgets6 libqt6charts6 libqt6svg6 libxlsxwriter4 libc6)
+foreach(dep qt6-translations-l10n libqt6widgets6 libqt6charts6 libqt6svg6 libxlsxwriter4 libc6)
   if(NOT depends MATCHES "(^|[ ,])${dep}([ ,(]|$)")
     message(FATAL_ERROR "${name} does not depend on ${dep}: ${depends}")
   endif()
 endforeach()
+# The converter draws with the program's own controls: no browser engine comes along.
+if(depends MATCHES "webengine")
+  message(FATAL_ERROR "${name} still depends on a web engine: ${depends}")
+endif()
 message(STATUS "${name}: contents and dependencies as expected")

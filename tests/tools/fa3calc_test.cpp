@@ -234,6 +234,16 @@ TEST_F(Fa3calcTest, CreditAndLeasingWorkedFigures) {
   }
 }
 
+// The currency converter runs without a window, with the same figures under every locale.
+TEST_F(Fa3calcTest, ConvertsCurrenciesWithoutAWindow) {
+  for (const char* env : {"LC_ALL=C LANG=C", "LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8"}) {
+    const Result r = Fa3calc("run converter 1003=1000 1004#6 1005#1 --json", dir_, env);
+    ASSERT_EQ(r.status, 0) << env << r.err;
+    EXPECT_NE(r.out.find(R"("1006":{"label":"Ergebnis","text":"298,16 DEM")"), std::string::npos) << env << r.out;
+    EXPECT_NE(r.out.find(R"("1007":{"label":"Rechenweg","text":"über 152,449 EUR")"), std::string::npos) << env;
+  }
+}
+
 // Nothing is listed as done that was not: a store or a PDF that cannot be written fails the run.
 TEST_F(Fa3calcTest, FilesThatCannotBeWrittenExitWithOneAndAreNotListed) {
   std::ofstream(dir_ / "blocker") << "";
