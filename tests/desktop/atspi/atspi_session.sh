@@ -11,16 +11,12 @@ client=$(realpath "$2")
 launcher=/usr/libexec/at-spi-bus-launcher
 
 skip() { echo "skipped: $*"; exit 77; }
-for tool in Xvfb xvfb-run openbox dbus-launch xdotool; do
+for tool in Xvfb openbox dbus-launch xdotool; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (the AT-SPI route needs it)"
 done
 [ -x "$launcher" ] || skip "at-spi2-core is not installed ($launcher missing)"
 [ -x /usr/bin/python3 ] || skip "/usr/bin/python3 is missing"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
-
-if [ -z "${FA3_INSIDE_ATSPI:-}" ]; then
-  FA3_INSIDE_ATSPI=1 exec xvfb-run -a -s "-screen 0 1400x1050x24" "$0" "$@"
-fi
 
 work=$(mktemp -d)
 pids=()
@@ -36,6 +32,16 @@ cleanup() {
   exit "$status"
 }
 trap cleanup EXIT
+
+# An X server of our own on a display nobody else uses (it picks the number).
+Xvfb -displayfd 3 -screen 0 1400x1050x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "FAILED: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
 
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

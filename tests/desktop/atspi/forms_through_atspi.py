@@ -11,6 +11,7 @@ cheapest offer; the payment schedule's grid and the Sondertilgungen dialog."""
 
 import os
 import re
+import subprocess
 import sys
 import time
 
@@ -177,6 +178,10 @@ def active_child(p):
     return None
 
 
+def activate_main():
+    subprocess.run(["xdotool", "search", "--name", "^Finaro 3\\.1 mit", "windowactivate"], check=False)
+
+
 def open_neu(p):
     """Ctrl+N until "Neu" shows (the first key may come before the window has the focus)."""
     for attempt in range(4):
@@ -188,6 +193,7 @@ def open_neu(p):
         except AssertionError:
             if attempt == 3:
                 raise
+            activate_main()
     return None
 
 
