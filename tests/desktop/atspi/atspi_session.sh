@@ -32,6 +32,7 @@ cleanup() {
   exit "$status"
 }
 trap cleanup EXIT
+trap "exit 143" TERM INT
 
 # An X server of our own on a display nobody else uses (it picks the number).
 Xvfb -displayfd 3 -screen 0 1400x1050x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
