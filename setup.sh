@@ -14,6 +14,7 @@ packages=(
   libexpat1-dev zlib1g-dev libgsf-1-dev libxlsxwriter-dev
   fonts-liberation locales xvfb xauth xdotool imagemagick qt6-translations-l10n
   clang libclang-rt-14-dev python3-olefile python3-openpyxl
+  lintian
   python3-pyatspi gir1.2-atspi-2.0 python3-gi dbus-x11 at-spi2-core openbox
 )
 missing=()

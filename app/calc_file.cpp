@@ -31,6 +31,7 @@ class Reader {
     for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[static_cast<size_t>(i)]);
     return true;
   }
+  bool AtEnd() const { return pos_ == b_.size(); }
 
  private:
   std::string_view b_;
@@ -48,6 +49,47 @@ std::string FieldName(const MemberSpec& m, size_t position, const FormSpec* form
   while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
   if (!label.empty()) return "Das Feld \"" + label + "\"";
   return "Das " + std::to_string(position) + ". Feld";
+}
+
+// Bytes of code page 1252 that no text typed into a field holds: control
+// characters and the five unassigned codes.
+bool Unusual(unsigned char c, bool breaks) {
+  if (breaks && (c == '\t' || c == '\r' || c == '\n')) return false;
+  return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+// What the lenient conversion reads as a number: blanks, a sign, then a digit
+// or a separator before a digit.
+bool BeginsWithNumber(std::string_view t) {
+  size_t i = t.find_first_not_of(" \t");
+  if (i == std::string_view::npos) return true;  // blank
+  if (t[i] == '+' || t[i] == '-') ++i;
+  auto digit = [&t](size_t at) { return at < t.size() && t[at] >= '0' && t[at] <= '9'; };
+  return digit(i) || ((i < t.size() && (t[i] == '.' || t[i] == ',')) && digit(i + 1));
+}
+
+// Whether a text read from a checked file has the shape of its field; the
+// limits lie far beyond what a user types there.
+bool HasShape(std::string_view raw, TextShape shape) {
+  for (const char c : raw)
+    if (Unusual(static_cast<unsigned char>(c), shape == TextShape::Notes)) return false;
+  switch (shape) {
+    case TextShape::Number:
+      return raw.size() <= 40 && BeginsWithNumber(raw);
+    case TextShape::Line:
+      return raw.size() <= 200;
+    case TextShape::Any:
+    case TextShape::Notes:
+      break;
+  }
+  return true;
+}
+
+bool TailEmpty(const CalcDocument& doc) {
+  const auto& order = doc.Class().fileOrder;
+  for (size_t i = order.size() - doc.Class().optionalTail; i < order.size(); ++i)
+    if (order[i].kind != MemberKind::Text || !doc.Text(order[i].name).empty()) return false;
+  return true;
 }
 
 }  // namespace
@@ -69,7 +111,11 @@ std::string LengthPrefix(size_t length) {
 
 std::variant<std::string, Unencodable> EncodeDocument(const CalcDocument& doc) {
   std::string out;
-  for (const auto& m : doc.Class().fileOrder) {
+  const auto& order = doc.Class().fileOrder;
+  // A file without the later texts reads as before, in older versions too.
+  const size_t written = order.size() - (TailEmpty(doc) ? doc.Class().optionalTail : 0);
+  for (size_t i = 0; i < written; ++i) {
+    const MemberSpec& m = order[i];
     if (m.kind == MemberKind::Selection) {
       PutLe(out, static_cast<uint32_t>(doc.Selection(m.name)), 4);
       continue;
@@ -88,7 +134,13 @@ std::optional<std::string> DecodeDocument(std::string_view bytes, CalcDocument& 
   std::map<std::string_view, std::string> texts;
   std::map<std::string_view, int32_t> selections;
   size_t position = 0;
-  for (const auto& m : doc.Class().fileOrder) {
+  const DocumentClass& cls = doc.Class();
+  for (const auto& m : cls.fileOrder) {
+    // A file written before the later texts ends here; they stay empty.
+    if (cls.optionalTail > 0 && position == cls.fileOrder.size() - cls.optionalTail && r.AtEnd()) {
+      for (size_t i = position; i < cls.fileOrder.size(); ++i) texts[cls.fileOrder[i].name] = "";
+      break;
+    }
     ++position;
     const std::string unreadable =
         "Die Datei ist unvollständig oder beschädigt.\n" + FieldName(m, position, form) + " kann nicht gelesen werden.";
@@ -111,8 +163,10 @@ std::optional<std::string> DecodeDocument(std::string_view bytes, CalcDocument& 
     }
     std::string_view raw;
     if (!r.Take(len, raw)) return unreadable;
+    if (cls.checked && !HasShape(raw, m.shape)) return unreadable;
     texts[m.name] = Cp1252ToUtf8(raw);
   }
+  if (cls.checked && !r.AtEnd()) return "Die Datei ist unvollständig oder beschädigt.\nNach dem letzten Feld folgen weitere Daten.";
   for (auto& [name, text] : texts) doc.SetText(name, std::move(text));
   for (const auto& [name, value] : selections) doc.SetSelection(name, value);
   return std::nullopt;

@@ -105,21 +105,31 @@ std::vector<DocumentClass> MakeClasses() {
                 {"m_strPayout", K::Text, 1007},
                 notes,
                 currency}});
-  // The offer comparison: volume, follow-up rate, each offer's five inputs.
-  V offers{{"m_strVolume", K::Text, 1004}, {"m_strFollowUpRate", K::Text, 1005}};
+  // The offer comparison: volume, follow-up rate, each offer's five inputs,
+  // currency and notes; then each offer's special repayment and repayment
+  // after the fixed period, which older files do not hold.
+  using S = TextShape;
+  V offers{{"m_strVolume", K::Text, 1004, S::Number}, {"m_strFollowUpRate", K::Text, 1005, S::Number}};
   static const char* const kOfferMembers[4][5] = {
       {"m_strName1", "m_strPayoutRate1", "m_strNominalRate1", "m_strRepayment1", "m_strFixedYears1"},
       {"m_strName2", "m_strPayoutRate2", "m_strNominalRate2", "m_strRepayment2", "m_strFixedYears2"},
       {"m_strName3", "m_strPayoutRate3", "m_strNominalRate3", "m_strRepayment3", "m_strFixedYears3"},
       {"m_strName4", "m_strPayoutRate4", "m_strNominalRate4", "m_strRepayment4", "m_strFixedYears4"}};
   for (int k = 0; k < 4; ++k)
-    for (int f = 0; f < 5; ++f) offers.push_back({kOfferMembers[k][f], K::Text, 1100 + 20 * k + f});
-  offers.push_back(currency);
-  offers.push_back(notes);
+    for (int f = 0; f < 5; ++f)
+      offers.push_back({kOfferMembers[k][f], K::Text, 1100 + 20 * k + f, f == 0 ? S::Line : S::Number});
+  offers.push_back({currency.name, K::Text, currency.control, S::Line});
+  offers.push_back({notes.name, K::Text, notes.control, S::Notes});
+  static const char* const kLaterMembers[4][2] = {{"m_strSpecialRepayment1", "m_strFollowUpRepayment1"},
+                                                  {"m_strSpecialRepayment2", "m_strFollowUpRepayment2"},
+                                                  {"m_strSpecialRepayment3", "m_strFollowUpRepayment3"},
+                                                  {"m_strSpecialRepayment4", "m_strFollowUpRepayment4"}};
+  for (int k = 0; k < 4; ++k)
+    for (int f = 0; f < 2; ++f) offers.push_back({kLaterMembers[k][f], K::Text, 1100 + 20 * k + 13 + f, S::Number});
   c.push_back({"CFADoc13", {}});
   c.push_back({"CFADoc14", {}});
   c.push_back({"CEffektiv100Doc", {}});
-  c.push_back({"CFADoc17", std::move(offers)});
+  c.push_back({"CFADoc17", std::move(offers), 8, true});
   return c;
 }
 

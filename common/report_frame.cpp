@@ -23,7 +23,9 @@ ReportFrame::ReportFrame(int w, int h, ShortReport::SecondAt second, ShortReport
       titleY(h / 10),
       firstY(h / 6),
       secondY(second == ShortReport::SecondAt::Third ? h / 3 : h / 2),
-      basisY(basis == ShortReport::BasisAt::Half ? h / 2 : Part(h, 3, 5)),
+      basisY(basis == ShortReport::BasisAt::Half          ? h / 2
+             : basis == ShortReport::BasisAt::ThreeFifths ? Part(h, 3, 5)
+                                                          : Part(h, 2, 3)),
       footerY(Part(h, 5, 6) + step) {}
 
 namespace {

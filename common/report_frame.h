@@ -21,7 +21,7 @@ struct ShortReport {
   std::vector<std::pair<std::string, std::string>> secondBlock;  // "Währung:" is added last
   std::string currency;
   enum class SecondAt { Third, Half } secondAt = SecondAt::Third;
-  enum class BasisAt { Half, ThreeFifths } basisAt = BasisAt::Half;
+  enum class BasisAt { Half, ThreeFifths, TwoThirds } basisAt = BasisAt::Half;
   std::vector<std::string> basis;  // heading first; "" is an empty line; the disclaimer follows
 };
 

@@ -30,8 +30,9 @@ CFa3App::CFa3App(std::unique_ptr<SettingsStore> store) : store_(std::move(store)
       box.exec();
     });
   });
-  if (auto failure = qt->Failure()) {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(product::kAppName), QString::fromStdString(*failure),
+  for (const auto& text : {qt->Notice(), qt->Failure()}) {
+    if (!text) continue;
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(product::kAppName), QString::fromStdString(*text),
                     QMessageBox::Ok);
     box.exec();
   }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGraphicsLayout>
+#include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMessageBox>
@@ -117,6 +118,22 @@ void AddBars(QChart& chart, const Chart& description) {
   y->applyNiceNumbers();
 }
 
+// A line under the plot, below the axis title, in the room the chart leaves for it.
+void AddNote(QChart& chart, const QString& note) {
+  auto* text = new QGraphicsSimpleTextItem(note, &chart);
+  QFont font = chart.font();
+  text->setFont(font);
+  text->setBrush(chart.titleBrush());
+  const int height = QFontMetrics(font).height();
+  QMargins margins = chart.margins();
+  margins.setBottom(margins.bottom() + height + 2);
+  chart.setMargins(margins);
+  QChart* owner = &chart;
+  QObject::connect(owner, &QChart::plotAreaChanged, owner, [text, owner, height](const QRectF& area) {
+    text->setPos(area.left(), owner->size().height() - height - 3);
+  });
+}
+
 class ChartWidget : public QChartView {
  public:
   explicit ChartWidget(QWidget* parent) : QChartView(parent) {
@@ -147,11 +164,18 @@ class ChartWidget : public QChartView {
       else
         AddBars(*chart, description);
     }
+    // A note is shown even without a bar: it says why there is none.
+    if (!description.note.empty()) {
+      if (!drawn) chart->setTitle(Q(description.title));
+      AddNote(*chart, Q(description.note));
+    }
     QChart* old = this->chart();
     setChart(chart);
     delete old;  // the view does not delete a chart it is given
     setProperty("fa3Text", Q(description.title));
     setProperty("fa3SeriesCount", static_cast<int>(description.series.size()));
+    setProperty("fa3Note", Q(description.note));
+    setToolTip(Q(description.note));
   }
 
  protected:

@@ -44,6 +44,10 @@
 #include "forms/settings_store.h"
 
 namespace fa3 {
+
+// The size the secondary windows get too: bounded by the screen, with room for the frame (qt_form_view.cpp).
+QSize FittingSize(QSize wanted, const QWidget* near);
+
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
@@ -86,8 +90,11 @@ CMainFrame::CMainFrame(SettingsStore& store, QWidget* parent) : QMainWindow(pare
     if (auto* ready = findChild<QLabel*>(QStringLiteral("readyPane"))) ready->setText(QStringLiteral("Bereit"));
   });
   ShowMenuFor(nullptr);
-  // Full screen from the top-left corner.
-  if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+  // The whole screen from the top-left corner, its title bar and frame inside it too.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    resize(FittingSize(screen->availableGeometry().size(), nullptr));
+    move(screen->availableGeometry().topLeft());  // where the frame goes
+  }
 }
 
 CMainFrame::~CMainFrame() {
@@ -223,6 +230,24 @@ void CMainFrame::BuildMenus() {
     }
     recentActions_ << placeholder;
   };
+  // What the welcome page promises in every menu: the settings, the guide and the online resources.
+  auto settingsMenu = [&] {
+    auto* settings = new QMenu(U("Einstellungen"), this);
+    dispatch(
+        Add(settings, 143, U("Aktive Währung festlegen"), U("Legt die Währung fest, die neue Berechnungen anzeigen")),
+        &CMainFrame::ShowCurrency);
+    settings->addSeparator();
+    dispatch(Add(settings, 32773, U("Taschenrechner"), U("Startet den Taschenrechner des Desktops")),
+             &CMainFrame::StartCalculator);
+    dispatch(Add(settings, 32774, U("Notepad"), U("Startet einen Texteditor")), &CMainFrame::StartTextEditor);
+    return settings;
+  };
+  auto guideItems = [&](QMenu* help) {
+    dispatch(Add(help, 180, U("Kurzanleitung"), U("Zeigt die Kurzanleitung zum ersten Programmstart")),
+             &CMainFrame::ShowWelcome);
+    dispatch(Add(help, 130, U("Online Ressourcen"), U("Zeigt die Finaro-Angebote im Internet")),
+             &CMainFrame::ShowOnline);
+  };
   const QString newTip = U("Erstellt eine neue Berechnung");
   const QString openTip = U("Öffnet eine gespeicherte Berechnung");
   const QString setupTip = U("Ändert die Druckeroptionen");
@@ -244,19 +269,9 @@ void CMainFrame::BuildMenus() {
     dispatch(Add(file, 57665, U("&Beenden"), exitTip), &QWidget::close);
     auto* view = new QMenu(U("&Ansicht"), this);
     viewMenu(view);
-    auto* settings = new QMenu(U("Einstellungen"), this);
-    dispatch(
-        Add(settings, 143, U("Aktive Währung festlegen"), U("Legt die Währung fest, die neue Berechnungen anzeigen")),
-        &CMainFrame::ShowCurrency);
-    settings->addSeparator();
-    dispatch(Add(settings, 32773, U("Taschenrechner"), U("Startet den Taschenrechner des Desktops")),
-             &CMainFrame::StartCalculator);
-    dispatch(Add(settings, 32774, U("Notepad"), U("Startet einen Texteditor")), &CMainFrame::StartTextEditor);
+    auto* settings = settingsMenu();
     auto* help = new QMenu(U(kHelpMenuTitle), this);
-    dispatch(Add(help, 180, U("Kurzanleitung"), U("Zeigt die Kurzanleitung zum ersten Programmstart")),
-             &CMainFrame::ShowWelcome);
-    dispatch(Add(help, 130, U("Online Ressourcen"), U("Zeigt die Finaro-Angebote im Internet")),
-             &CMainFrame::ShowOnline);
+    guideItems(help);
     help->addSeparator();
     dispatch(
         Add(help, 57664, U("Inf&o über Finaro"), U("Zeigt Programminformationen, Versionsnummer und Copyright an")),
@@ -320,9 +335,11 @@ void CMainFrame::BuildMenus() {
     });
     connect(window, &QMenu::aboutToShow, this, [this, window] { ListWindows(window); });
     auto* help = new QMenu(U(kHelpMenuTitle), this);
+    guideItems(help);
+    help->addSeparator();
     dispatch(Add(help, 57664, U("Inf&o"), U("Zeigt Programminformationen, Versionsnummer und Copyright an")),
              &CMainFrame::ShowAbout);
-    calcMenus_ = {file, view, window, help};
+    calcMenus_ = {file, view, settingsMenu(), window, help};
   }
   for (QMenu* m : mainMenus_ + calcMenus_) connect(m, &QMenu::aboutToShow, this, &CMainFrame::EnsureTipsItem);
   UpdateRecentActions();
@@ -512,11 +529,15 @@ void CMainFrame::Announce(const QString& text) {
 }
 
 void CMainFrame::FileOpen() {
-  QStringList filters;
+  // Every calculation file first, so that no type is hidden; then each type alone.
+  QStringList filters, patterns;
   for (const auto& e : Catalogue())
-    if (e.IsBuilt() && e.HasFileType())
-      filters << QString::fromStdString(e.FilterText()) + QStringLiteral(" (*") +
-                     QString::fromStdString(e.Extension()) + QLatin1Char(')');
+    if (e.IsBuilt() && e.HasFileType()) {
+      const QString pattern = QStringLiteral("*") + QString::fromStdString(e.Extension());
+      filters << QString::fromStdString(e.FilterText()) + QStringLiteral(" (") + pattern + QLatin1Char(')');
+      patterns << pattern;
+    }
+  filters.prepend(U(kAllCalculationFiles) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
   filters << U("Alle Dateien (*)");
   QFileDialog dialog(this, U("Öffnen"), QDir::currentPath(), filters.join(QStringLiteral(";;")));
   dialog.setFileMode(QFileDialog::ExistingFile);

@@ -23,6 +23,8 @@ inline constexpr const char* kMainTitle =
     "Finaro 3.1 mit Effektivzinssolver beliebiger monatlicher Zahlungsströme - Ihr Tool zur Finanzmathematik -";
 inline constexpr const char* kHelpMenuTitle = "&?";
 inline constexpr const char* kTipsItem = "Ti&pps und Tricks...";
+// The open dialog's first filter: every calculation file the program reads.
+inline constexpr const char* kAllCalculationFiles = "Alle Berechnungen";
 inline constexpr const char* kRecentSection = "Recent File List";
 inline constexpr int kRecentCount = 4;
 

@@ -299,18 +299,7 @@ void BindAccessKeys(QWidget* root) {
 }
 
 QStringList DataFolders() {
-  QStringList folders;
-  folders << QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/fa3"));
-#ifdef FA3_DATA_DIR
-  folders << QStringLiteral(FA3_DATA_DIR);
-#endif
-#ifdef FA3_BUILD_DATA_DIR
-  folders << QStringLiteral(FA3_BUILD_DATA_DIR);
-#endif
-#ifdef FA3_SOURCE_RES_DIR
-  folders << QStringLiteral(FA3_SOURCE_RES_DIR);
-#endif
-  return folders;
+  return {QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" FA3_DATA_FROM_PROGRAM))};
 }
 
 QUrl ResolvePage(const std::string& location) {

@@ -32,6 +32,7 @@ struct Chart {
   std::string xTitle;  // axis titles
   std::string yTitle;
   std::vector<ChartSeries> series;
+  std::string note = {};  // a line under the chart, e.g. naming what it cannot show
 };
 
 }  // namespace fa3

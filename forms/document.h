@@ -9,10 +9,19 @@ namespace fa3 {
 
 enum class MemberKind { Text, Selection };
 
+// What a text of a checked file may hold.
+enum class TextShape {
+  Any,
+  Number,  // empty, or a short line that begins with a number
+  Line,    // one line of ordinary characters
+  Notes,   // ordinary characters, tabs and line breaks
+};
+
 struct MemberSpec {
   std::string_view name;  // m_strVolume, m_nBondType, ...
   MemberKind kind = MemberKind::Text;
   int control = 0;  // the form control whose text or choice it keeps
+  TextShape shape = TextShape::Any;
 };
 
 // A document class: its members in file order. A member may stand twice
@@ -20,6 +29,11 @@ struct MemberSpec {
 struct DocumentClass {
   std::string_view name;
   std::vector<MemberSpec> fileOrder;
+  // The last texts, added to the file type later: a file written before them
+  // ends without them, and they are written only when one holds text.
+  size_t optionalTail = 0;
+  // Read strictly: nothing after the last member, each text of its shape.
+  bool checked = false;
 };
 
 // A calculator document: the inputs of the last calculation as text, plus

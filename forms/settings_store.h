@@ -8,7 +8,9 @@
 namespace fa3 {
 
 // The per-user store: section, then key, to a text or a whole number.
-// Reading a missing key gives the caller's default; writes take effect at once.
+// Reading a missing key gives the caller's default; a value written is read
+// back at once. A store kept in a file writes it once per command: Flush()
+// ends the command (and the store's end flushes what is left).
 class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
@@ -17,6 +19,8 @@ class SettingsStore {
   virtual void WriteText(const std::string& section, const std::string& key, const std::string& value) = 0;
   virtual int32_t ReadWhole(const std::string& section, const std::string& key, int32_t fallback) const = 0;
   virtual void WriteWhole(const std::string& section, const std::string& key, int32_t value) = 0;
+  // Writes what the command wrote to the store's file.
+  virtual void Flush() {}
   // Why the store's file cannot be read or keep what was written (German);
   // nullopt while everything is kept.
   virtual std::optional<std::string> Failure() const { return std::nullopt; }
@@ -40,7 +44,7 @@ class MemorySettingsStore : public SettingsStore {
 
 // Passes everything to another store and remembers what was written, in
 // section and key order (the headless driver lists it); a write the store
-// could not keep is not listed.
+// could not keep (as Flush() finds) is not listed.
 class RecordingSettingsStore : public SettingsStore {
  public:
   explicit RecordingSettingsStore(SettingsStore& inner) : inner_(inner) {}
@@ -50,29 +54,33 @@ class RecordingSettingsStore : public SettingsStore {
   }
   void WriteText(const std::string& section, const std::string& key, const std::string& value) override {
     inner_.WriteText(section, key, value);
-    Record(section, key, value);
+    pending_[section][key] = value;
   }
   int32_t ReadWhole(const std::string& section, const std::string& key, int32_t fallback) const override {
     return inner_.ReadWhole(section, key, fallback);
   }
   void WriteWhole(const std::string& section, const std::string& key, int32_t value) override {
     inner_.WriteWhole(section, key, value);
-    Record(section, key, std::to_string(value));
+    pending_[section][key] = std::to_string(value);
+  }
+  void Flush() override {
+    inner_.Flush();
+    if (auto failure = inner_.Failure()) {
+      if (!failure_) failure_ = std::move(failure);
+    } else {
+      for (auto& [section, values] : pending_)
+        for (auto& [key, value] : values) written_[section][key] = std::move(value);
+    }
+    pending_.clear();
   }
   // The first write that was not kept, else the store's own state.
   std::optional<std::string> Failure() const override { return failure_ ? failure_ : inner_.Failure(); }
+  // What was written and kept, as of the last Flush().
   const std::map<std::string, std::map<std::string, std::string>>& Written() const { return written_; }
 
  private:
-  void Record(const std::string& section, const std::string& key, const std::string& value) {
-    if (auto failure = inner_.Failure()) {
-      if (!failure_) failure_ = std::move(failure);
-      return;
-    }
-    written_[section][key] = value;
-  }
   SettingsStore& inner_;
-  std::map<std::string, std::map<std::string, std::string>> written_;
+  std::map<std::string, std::map<std::string, std::string>> written_, pending_;
   std::optional<std::string> failure_;
 };
 

@@ -133,10 +133,14 @@ int Run(const Options& o) {
   if (!entry || !entry->IsBuilt()) throw UsageError("unbekanntes Formular: " + o.form);
 
   std::unique_ptr<SettingsStore> base;
-  if (o.settingsFile)
-    base = std::make_unique<QtSettingsStore>(*o.settingsFile);
-  else
+  if (o.settingsFile) {
+    auto file = std::make_unique<QtSettingsStore>(*o.settingsFile);
+    // A damaged file was put aside and the run goes on with fresh settings.
+    if (auto notice = file->Notice()) std::cerr << *notice << "\n";
+    base = std::move(file);
+  } else {
     base = std::make_unique<MemorySettingsStore>();
+  }
   if (auto err = base->Failure()) {
     std::cerr << *err << "\n";
     return 1;
@@ -145,6 +149,7 @@ int Run(const Options& o) {
   // The program's own start-up steps on the store.
   RepairActiveCurrency(store);
   RecordFirstStart(store, std::filesystem::current_path().string());
+  store.Flush();
 
   auto doc = NewDocument(*entry);
   if (o.openFile) {
@@ -164,13 +169,16 @@ int Run(const Options& o) {
       if (auto err = PrintToPdf(job, *o.pdfFile)) pdfError = err;
     };
   size_t next = 0;
+  // Each step is a command: what it stored reaches the file when it is done.
   session.runNextStep = [&]() {
     if (next >= o.steps.size()) return false;
     RunStep(session, o.steps[next++]);
+    store.Flush();
     return true;
   };
 
   session.Open(entry->makeForm());
+  store.Flush();
   while (session.runNextStep()) {
   }
 
@@ -205,6 +213,7 @@ int Run(const Options& o) {
     std::cerr << problem << "\n";
     status = 1;
   }
+  store.Flush();
   if (auto err = store.Failure()) {
     std::cerr << *err << "\n";
     status = 1;

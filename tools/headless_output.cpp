@@ -172,6 +172,7 @@ void WriteRunText(std::ostream& out, HeadlessSession& session, const WrittenSett
           for (const auto& [x, y] : series.points) out << " " << Number(x) << "=" << Number(y);
           out << "\n";
         }
+        if (!chart.note.empty()) out << "        note: " << chart.note << "\n";
       }
     }
   }
@@ -257,6 +258,7 @@ void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSett
         });
         out << "}";
       });
+      if (!chart.note.empty()) out << ",\"note\":" << Json(chart.note);
       out << "}";
       first = false;
     }

@@ -1,6 +1,7 @@
 #include "calc/compare/compare_engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/annuity_formulas.h"
 
@@ -16,36 +17,195 @@ void CheckOffer(int k, const Offer& o, std::vector<Finding>& findings) {
   if (!RatePlausible(o.nominalRate)) findings.push_back({k, Problem::NominalOutOfRange});
   if (!(o.repayment >= 0.0 && o.repayment <= 10.0)) findings.push_back({k, Problem::RepaymentOutOfRange});
   if (!(o.fixedYears >= 1 && o.fixedYears <= 25)) findings.push_back({k, Problem::FixedYearsOutOfRange});
+  if (!(o.specialRepayment >= 0.0 && o.specialRepayment < 1e300))
+    findings.push_back({k, Problem::SpecialRepaymentOutOfRange});
+  if (o.followUpRepayment && !(*o.followUpRepayment >= 0.0 && *o.followUpRepayment <= 10.0))
+    findings.push_back({k, Problem::FollowUpRepaymentOutOfRange});
+}
+
+// Where the fixed period leaves the loan. It does not depend on the
+// follow-up rate, so the search over follow-up rates runs it once.
+struct FixedPeriod {
+  double debt = 0.0;
+  double fixedInterest = 0.0;
+  bool repaid = false;
+  int32_t months = 0;        // the month of repayment when repaid
+  double lastPayment = 0.0;  // what that month's payment was: the debt and its interest
+};
+
+FixedPeriod RunFixedPeriod(const LoanTerms& t, std::vector<double>* course) {
+  FixedPeriod f;
+  f.debt = t.volume;
+  const int32_t last = std::min(t.fixedMonths, kLongestFollowedMonths);
+  for (int32_t m = 1; m <= last; ++m) {
+    const double interest = (t.nominalRate / 12 / 100) * f.debt;
+    f.fixedInterest += interest;
+    if (t.monthlyRate >= f.debt + interest) {
+      f.repaid = true;
+      f.months = m;
+      f.lastPayment = f.debt + interest;
+      f.debt = 0.0;
+      if (course) course->push_back(0.0);
+      return f;
+    }
+    f.debt = f.debt - (t.monthlyRate - interest);
+    // The year's special repayment, at most the debt left.
+    if (m % 12 == 0 && t.specialRepayment > 0.0) {
+      f.debt -= std::min(t.specialRepayment, f.debt);
+      if (f.debt <= 0.0) {
+        f.repaid = true;
+        f.months = m;
+        f.debt = 0.0;
+        if (course) course->push_back(0.0);
+        return f;
+      }
+    }
+    if (course) course->push_back(f.debt);
+  }
+  return f;
+}
+
+double FollowUpPayment(const LoanTerms& t, double debt, double followUpRate) {
+  return t.followUpRepayment ? debt * (followUpRate + *t.followUpRepayment) / 1200 : t.monthlyRate;
+}
+
+struct FollowUp {
+  DebtFree debtFree = DebtFree::NotWithinLimit;
+  int32_t months = 0;
+  double totalInterest = 0.0;
+};
+
+// The months after the fixed period, the interest summed on from the fixed
+// period's. Allocates nothing without a course.
+FollowUp RunFollowUp(const LoanTerms& t, const FixedPeriod& f, double followUpRate, double payment,
+                     std::vector<double>* course) {
+  FollowUp out;
+  out.totalInterest = f.fixedInterest;
+  double debt = f.debt;
+  for (int32_t m = t.fixedMonths + 1; m <= kLongestFollowedMonths; ++m) {
+    const double interest = (followUpRate / 12 / 100) * debt;
+    if (m == t.fixedMonths + 1 && payment <= interest) {
+      out.debtFree = DebtFree::Never;
+      return out;
+    }
+    out.totalInterest += interest;
+    if (payment >= debt + interest) {
+      out.debtFree = DebtFree::Repaid;
+      out.months = m;
+      if (course) course->push_back(0.0);
+      return out;
+    }
+    debt = debt - (payment - interest);
+    if (course) course->push_back(debt);
+  }
+  return out;
+}
+
+// The present value of the payments at the monthly rate q, less the payout.
+double PaymentsLessPayout(double q, double payout, double monthlyRate, int32_t months, double last) {
+  const double v = 1 / (1 + q);
+  double discount = 1.0;
+  double value = 0.0;
+  for (int32_t m = 1; m < months; ++m) {
+    discount *= v;
+    value += monthlyRate * discount;
+  }
+  return value + last * discount * v - payout;
+}
+
+// The follow-up rate k/100 %, the same number wherever it is tried.
+double FollowUpRateOfStep(int k) { return k / 100.0; }
+
+// Every used and plausible offer run at every follow-up rate of the grid:
+// which offer is the cheapest at each, and the chart's points.
+void ScanFollowUpRates(const std::array<LoanTerms, kOfferCount>& terms, CompareResults& out) {
+  std::array<FixedPeriod, kOfferCount> fixed{};
+  std::array<bool, kOfferCount> scanned{};
+  for (int k = 0; k < kOfferCount; ++k) {
+    scanned[k] = out.offers[k].used && out.offers[k].plausible;
+    if (!scanned[k]) continue;
+    fixed[k] = RunFixedPeriod(terms[k], nullptr);
+    out.offers[k].costByFollowUp.reserve(kFollowUpSteps / kFollowUpChartEvery);
+  }
+  std::array<int8_t, kFollowUpSteps + 1> cheapest{};
+  for (int step = 1; step <= kFollowUpSteps; ++step) {
+    const double rate = FollowUpRateOfStep(step);
+    int best = -1;
+    double bestCost = 0.0;
+    for (int k = 0; k < kOfferCount; ++k) {
+      if (!scanned[k]) continue;
+      double interest = fixed[k].fixedInterest;
+      if (!fixed[k].repaid) {
+        const FollowUp f = RunFollowUp(terms[k], fixed[k], rate, FollowUpPayment(terms[k], fixed[k].debt, rate), nullptr);
+        if (f.debtFree != DebtFree::Repaid) continue;
+        interest = f.totalInterest;
+      }
+      const double cost = interest + out.offers[k].disagio;
+      if (step % kFollowUpChartEvery == 0) out.offers[k].costByFollowUp.emplace_back(rate, cost);
+      if (best < 0 || cost < bestCost) {
+        best = k;
+        bestCost = cost;
+      }
+    }
+    cheapest[step] = static_cast<int8_t>(best);
+  }
+  for (int step = 1; step <= kFollowUpSteps; ++step) {
+    const int k = cheapest[step];
+    if (k < 0) continue;
+    std::vector<RateRun>& runs = out.offers[k].cheapestAt;
+    if (!runs.empty() && runs.back().to == step - 1)
+      runs.back().to = step;
+    else
+      runs.push_back({step, step});
+  }
 }
 
 }  // namespace
 
+MonthRun RunToDebtFree(const LoanTerms& terms, std::optional<double> followUpRate) {
+  MonthRun run;
+  run.course.push_back(terms.volume);
+  const FixedPeriod f = RunFixedPeriod(terms, &run.course);
+  run.fixedInterest = f.fixedInterest;
+  run.totalInterest = f.fixedInterest;
+  run.debtAfterFixed = f.debt;
+  if (f.repaid) {
+    run.debtFree = DebtFree::Repaid;
+    run.months = f.months;
+    return run;
+  }
+  if (!followUpRate) {
+    if (!terms.followUpRepayment) run.followUpPayment = terms.monthlyRate;
+    run.debtFree = DebtFree::Unknown;
+    return run;
+  }
+  const double payment = FollowUpPayment(terms, f.debt, *followUpRate);
+  run.followUpPayment = payment;
+  const FollowUp up = RunFollowUp(terms, f, *followUpRate, payment, &run.course);
+  run.debtFree = up.debtFree;
+  run.months = up.months;
+  run.totalInterest = up.totalInterest;
+  return run;
+}
+
 MonthRun RunToDebtFree(double volume, double monthlyRate, double nominalRate, int32_t fixedMonths,
                        std::optional<double> followUpRate) {
-  MonthRun run;
-  double debt = volume;
-  run.course.push_back(debt);
-  const int32_t last = followUpRate ? kLongestFollowedMonths : std::min(fixedMonths, kLongestFollowedMonths);
-  for (int32_t m = 1; m <= last; ++m) {
-    const bool fixed = m <= fixedMonths;
-    const double interest = ((fixed ? nominalRate : *followUpRate) / 12 / 100) * debt;
-    if (m == fixedMonths + 1 && monthlyRate <= interest) {
-      run.debtFree = DebtFree::Never;
-      return run;
-    }
-    if (fixed) run.fixedInterest += interest;
-    run.totalInterest += interest;
-    if (monthlyRate >= debt + interest) {
-      run.debtFree = DebtFree::Repaid;
-      run.months = m;
-      run.course.push_back(0.0);
-      return run;
-    }
-    debt = debt - (monthlyRate - interest);
-    run.course.push_back(debt);
+  return RunToDebtFree(LoanTerms{volume, monthlyRate, nominalRate, fixedMonths, 0.0, std::nullopt}, followUpRate);
+}
+
+double EffectiveRateOfPayments(double payout, double monthlyRate, int32_t months, double last) {
+  // The present value falls as the rate rises: widen the upper bound until it
+  // is below the payout, then halve the interval to the last bit.
+  double low = 0.0;
+  double high = 0.01;
+  for (int i = 0; i < 64 && PaymentsLessPayout(high, payout, monthlyRate, months, last) > 0.0; ++i) high *= 2;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = (low + high) / 2;
+    if (mid <= low || mid >= high) break;
+    (PaymentsLessPayout(mid, payout, monthlyRate, months, last) > 0.0 ? low : high) = mid;
   }
-  run.debtFree = followUpRate ? DebtFree::NotWithinLimit : DebtFree::Unknown;
-  return run;
+  const double q = (low + high) / 2;
+  return (std::pow(1 + q, 12) - 1) * 100;
 }
 
 CompareResults CompareOffers(const CompareInputs& in) {
@@ -55,6 +215,7 @@ CompareResults CompareOffers(const CompareInputs& in) {
   if (!out.volumePlausible) out.findings.push_back({-1, Problem::VolumeOutOfRange});
   if (!out.followUpPlausible) out.findings.push_back({-1, Problem::FollowUpOutOfRange});
   bool anyUsed = false;
+  std::array<LoanTerms, kOfferCount> terms{};
   for (int k = 0; k < kOfferCount; ++k) {
     if (!in.offers[k]) continue;
     anyUsed = true;
@@ -66,12 +227,26 @@ CompareResults CompareOffers(const CompareInputs& in) {
     r.plausible = out.volumePlausible && out.findings.size() == before;
     if (!r.plausible) continue;
     r.monthlyRate = ComputeMonthlyRate(in.volume, o.nominalRate, o.repayment);
-    r.residualDebt = ComputeResidualDebt(in.volume, o.nominalRate, r.monthlyRate, o.fixedYears);
-    r.effectiveRate = ComputeEffectiveRate(o.payoutRate, o.nominalRate, o.repayment, o.fixedYears);
     r.disagio = in.volume * (100 - o.payoutRate) / 100;
-    r.run = RunToDebtFree(in.volume, r.monthlyRate, o.nominalRate, 12 * o.fixedYears,
-                          out.followUpPlausible ? std::optional<double>(in.followUpRate) : std::nullopt);
+    terms[k] = LoanTerms{in.volume,           r.monthlyRate, o.nominalRate, 12 * o.fixedYears,
+                         o.specialRepayment, o.followUpRepayment};
+    r.run = RunToDebtFree(terms[k], out.followUpPlausible ? std::optional<double>(in.followUpRate) : std::nullopt);
     r.totalCost = r.run.totalInterest + r.disagio;
+    // Special repayments leave a debt the formula does not know.
+    r.residualDebt = o.specialRepayment > 0.0
+                         ? r.run.debtAfterFixed
+                         : ComputeResidualDebt(in.volume, o.nominalRate, r.monthlyRate, o.fixedYears);
+    // The bank's figure, without special repayments and a new repayment:
+    // where the regular payments repay the loan within the fixed period,
+    // the rate of those payments themselves.
+    const LoanTerms quoted{in.volume, r.monthlyRate, o.nominalRate, 12 * o.fixedYears, 0.0, std::nullopt};
+    const FixedPeriod plain = RunFixedPeriod(quoted, nullptr);
+    if (plain.repaid) {
+      r.effectiveRate =
+          EffectiveRateOfPayments(in.volume * o.payoutRate / 100, r.monthlyRate, plain.months, plain.lastPayment);
+    } else {
+      r.effectiveRate = ComputeEffectiveRate(o.payoutRate, o.nominalRate, o.repayment, o.fixedYears);
+    }
   }
   if (!anyUsed) out.findings.push_back({-1, Problem::NoOffer});
   // Without a usable follow-up rate most costs are unknown: no offer is called the cheapest.
@@ -81,6 +256,7 @@ CompareResults CompareOffers(const CompareInputs& in) {
       if (!r.plausible || r.run.debtFree != DebtFree::Repaid) continue;
       if (out.cheapest < 0 || r.totalCost < out.offers[out.cheapest].totalCost) out.cheapest = k;
     }
+  ScanFollowUpRates(terms, out);
   return out;
 }
 
@@ -109,6 +285,12 @@ std::string PlausibilityText(const std::vector<Finding>& findings, const std::ar
       case Problem::FixedYearsOutOfRange:
         text += "Zinsbindung außerhalb der Grenzen (1 bis 25 Jahre)";
         break;
+      case Problem::SpecialRepaymentOutOfRange:
+        text += "Sondertilgung pro Jahr außerhalb der Grenzen (nicht unter 0)";
+        break;
+      case Problem::FollowUpRepaymentOutOfRange:
+        text += "Tilgung nach Zinsbindung außerhalb der Grenzen (0 bis 10 %)";
+        break;
       case Problem::NoOffer:
         text += "Kein Angebot: bitte mindestens einen Jahresnominalzins eintragen";
         break;
@@ -118,7 +300,10 @@ std::string PlausibilityText(const std::vector<Finding>& findings, const std::ar
 }
 
 std::string DebtFreeText(int32_t months) {
-  return std::to_string(months / 12) + " Jahre " + std::to_string(months % 12) + " Monate";
+  const int32_t years = months / 12;
+  const int32_t rest = months % 12;
+  return std::to_string(years) + (years == 1 ? " Jahr " : " Jahre ") + std::to_string(rest) +
+         (rest == 1 ? " Monat" : " Monate");
 }
 
 }  // namespace fa3

@@ -1,11 +1,13 @@
 #pragma once
 // Mortgage offers compared to the day the debt is paid: each offer's own
 // annuity figures, then the month loop on at the follow-up rate after its
-// fixed-rate period, the interest to the end and the total cost.
+// fixed-rate period, the interest to the end and the total cost; and the
+// follow-up rates at which each offer is the cheapest.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fa3 {
@@ -20,6 +22,8 @@ struct Offer {
   double nominalRate = 0.0;  // i, during the fixed-rate period
   double repayment = 0.0;    // t, initial repayment per year
   int32_t fixedYears = 0;    // n
+  double specialRepayment = 0.0;            // paid after month 12·y of the fixed period; 0: none
+  std::optional<double> followUpRepayment;  // t2: the repayment agreed for the follow-up rate; none: the rate stays
 };
 
 struct CompareInputs {
@@ -41,13 +45,46 @@ struct MonthRun {
   double totalInterest = 0.0;  // interest of every month followed
   DebtFree debtFree = DebtFree::Unknown;
   int32_t months = 0;           // the month of repayment when Repaid
-  std::vector<double> course;   // the debt from month 0 (the volume) on; 0 in the month of repayment
+  double debtAfterFixed = 0.0;  // after the fixed period and its last special repayment; 0 when repaid
+  // The monthly payment from the end of the fixed period on; none when the
+  // loan is repaid within it, or when it depends on a follow-up rate not given.
+  std::optional<double> followUpPayment;
+  std::vector<double> course;  // the debt from month 0 (the volume) on; 0 in the month of repayment
 };
 
-// Follows the debt month by month at `nominalRate` for `fixedMonths`, then at
-// `followUpRate` (without one, the run ends with the fixed period).
+// What the month loop needs of an offer besides the follow-up rate.
+struct LoanTerms {
+  double volume = 0.0;
+  double monthlyRate = 0.0;  // A
+  double nominalRate = 0.0;  // i, during the fixed period
+  int32_t fixedMonths = 0;   // 12·n
+  double specialRepayment = 0.0;
+  std::optional<double> followUpRepayment;
+};
+
+// Follows the debt month by month at the nominal rate for the fixed months,
+// then at `followUpRate` (without one, the run ends with the fixed period).
+MonthRun RunToDebtFree(const LoanTerms& terms, std::optional<double> followUpRate);
+// The same without special repayments and with the rate kept.
 MonthRun RunToDebtFree(double volume, double monthlyRate, double nominalRate, int32_t fixedMonths,
                        std::optional<double> followUpRate);
+
+// The effective rate in percent of payments A in months 1 ... m-1 and `last`
+// in month m against the payout at month 0: the monthly rate q that makes
+// them equal in present value, as ((1+q)^12 - 1)·100.
+double EffectiveRateOfPayments(double payout, double monthlyRate, int32_t months, double last);
+
+// The follow-up rates tried for the cheapest offer: k/100 % for k = 1 ... 1500.
+inline constexpr int kFollowUpSteps = 1500;
+// The chart of the total cost shows every 25th of them (0.25 % ... 15.00 %).
+inline constexpr int kFollowUpChartEvery = 25;
+
+// A run of consecutive follow-up rates, in hundredths of a percent.
+struct RateRun {
+  int from = 0;
+  int to = 0;
+  bool operator==(const RateRun&) const = default;
+};
 
 struct OfferOutcome {
   bool used = false;
@@ -58,6 +95,9 @@ struct OfferOutcome {
   double disagio = 0.0;
   double totalCost = 0.0;  // total interest plus disagio, when the run is Repaid
   MonthRun run;
+  std::vector<RateRun> cheapestAt;  // the follow-up rates at which the offer is the cheapest
+  // (follow-up rate in percent, total cost) every kFollowUpChartEvery steps, where the loan is repaid.
+  std::vector<std::pair<double, double>> costByFollowUp;
 };
 
 enum class Problem {
@@ -67,6 +107,8 @@ enum class Problem {
   NominalOutOfRange,
   RepaymentOutOfRange,
   FixedYearsOutOfRange,
+  SpecialRepaymentOutOfRange,
+  FollowUpRepaymentOutOfRange,
   NoOffer,
 };
 
@@ -88,7 +130,7 @@ CompareResults CompareOffers(const CompareInputs& in);
 // "OK", or one German line per finding, the offers named by `names`.
 std::string PlausibilityText(const std::vector<Finding>& findings, const std::array<std::string, kOfferCount>& names);
 
-// "39 Jahre 8 Monate"
+// "39 Jahre 8 Monate", "1 Jahr 1 Monat"
 std::string DebtFreeText(int32_t months);
 
 }  // namespace fa3

@@ -2,6 +2,8 @@
 #include "calc/compare/compare_form.h"
 
 #include <array>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,13 +23,41 @@ using K = ControlKind;
 
 // Dialog units: row labels left, then one column per offer.
 constexpr int kLabelX = 5;
-constexpr int kLabelWidth = 95;
-constexpr int kColumnX = 105;
+constexpr int kLabelWidth = 105;  // room for "Tilgung nach Zinsbindung in %"
+constexpr int kColumnX = kLabelX + kLabelWidth + 5;
 constexpr int kColumnStep = 73;
 constexpr int kColumnWidth = 70;  // room for "günstigstes Angebot"
-constexpr int kButtonX = 400;
+constexpr int kButtonX = kColumnX + 3 * kColumnStep + kColumnWidth + 3;
+constexpr int kHelpX = kButtonX + 206;
+constexpr int kFormWidth = kHelpX + 138;
 
-int RowY(int field) { return field < kMonthlyRate ? 52 + 14 * field : 128 + 14 * (field - kMonthlyRate); }
+// The offer's inputs from the top, then its results; a field's row is its
+// place in these lists.
+constexpr int kInputRows[] = {kName,       kPayoutRate,       kNominalRate,      kRepayment,
+                              kFixedYears, kSpecialRepayment, kFollowUpRepayment};
+constexpr int kResultRows[] = {kMonthlyRate,   kResidual,      kEffective,  kFixedInterest, kFollowUpPayment,
+                               kDebtFree,      kTotalInterest, kTotalCost,  kMark,          kCheapestAt};
+constexpr int kInputsY = 52;
+constexpr int kResultsY = kInputsY + 14 * std::size(kInputRows) + 6;
+constexpr int kCheapestAtHeight = 32;  // three lines: runs such as "0.01 – 4.37 %, 6.00 – 15.00 %" wrap
+constexpr int kResultsEnd = kResultsY + 14 * (std::size(kResultRows) - 1) + kCheapestAtHeight;
+constexpr int kPlausibilityY = kResultsEnd + 6;
+constexpr int kNotesY = kPlausibilityY + 30;
+constexpr int kFormHeight = kNotesY + 40;
+
+bool IsInput(int field) {
+  for (const int f : kInputRows)
+    if (f == field) return true;
+  return false;
+}
+
+int RowY(int field) {
+  for (size_t r = 0; r < std::size(kInputRows); ++r)
+    if (kInputRows[r] == field) return kInputsY + 14 * static_cast<int>(r);
+  for (size_t r = 0; r < std::size(kResultRows); ++r)
+    if (kResultRows[r] == field) return kResultsY + 14 * static_cast<int>(r);
+  return 0;
+}
 
 const char* const kOfferLabels[kOfferFieldCount] = {
     "Bezeichnung",
@@ -43,6 +73,10 @@ const char* const kOfferLabels[kOfferFieldCount] = {
     "Zinsen bis schuldenfrei",
     "Gesamtkosten",
     "",
+    "Sondertilgung pro Jahr",
+    "Tilgung nach Zinsbindung in %",
+    "Monatsrate nach Zinsbindung",
+    "günstigstes bei Anschlusszins",
 };
 
 ControlSpec Shared(int id, K kind, const char* label, int y, unsigned flags) {
@@ -54,9 +88,10 @@ ControlSpec OfferCell(int offer, int field) {
   const int y = RowY(field);
   unsigned flags = kRightAligned;
   K kind = K::Edit;
+  int height = 12;
   if (field == kName) flags = 0;
   if (field == kFixedYears) flags |= kDigitsOnly;
-  if (field >= kMonthlyRate) {
+  if (!IsInput(field)) {
     kind = K::Result;
     flags = kReadOnly | kBorder | kRightAligned;
   }
@@ -64,13 +99,18 @@ ControlSpec OfferCell(int offer, int field) {
     kind = K::Static;
     flags = kReadOnly | kAnnounced;  // the cheapest offer is read out
   }
+  // Runs take more than one line.
+  if (field == kCheapestAt) {
+    flags = kReadOnly | kBorder | kMultiLine;
+    height = kCheapestAtHeight;
+  }
   const DialogRect label = offer == 0 ? DialogRect{kLabelX, y + 2, kLabelWidth, 10} : DialogRect{};
-  return {OfferControl(offer, field), kind, kOfferLabels[field], {kColumnX + kColumnStep * offer, y, kColumnWidth, 12},
-          flags, label};
+  return {OfferControl(offer, field), kind, kOfferLabels[field],
+          {kColumnX + kColumnStep * offer, y, kColumnWidth, height}, flags, label};
 }
 
 FormSpec MakeSpec() {
-  FormSpec s{"compare", "Angebotsvergleich", 160, 744, 314, {}};
+  FormSpec s{"compare", "Angebotsvergleich", 160, kFormWidth, kFormHeight, {}};
   s.columnName = "Angebot";
   s.controls = {
       Shared(kVolume, K::Edit, "Kreditvolumen", 5, kRightAligned),
@@ -79,31 +119,35 @@ FormSpec MakeSpec() {
   };
   // Offer by offer, so that the tab key walks down one offer's inputs.
   for (int k = 0; k < kOfferCount; ++k)
-    for (int f = kName; f <= kFixedYears; ++f) s.controls.push_back(OfferCell(k, f));
-  for (int f = kMonthlyRate; f < kOfferFieldCount; ++f)
+    for (const int f : kInputRows) s.controls.push_back(OfferCell(k, f));
+  for (const int f : kResultRows)
     for (int k = 0; k < kOfferCount; ++k) s.controls.push_back(OfferCell(k, f));
   s.controls.push_back({kPlausibility,
                         K::Result,
                         "Plausibilität:",
-                        {kColumnX, 244, 289, 26},
+                        {kColumnX, kPlausibilityY, 289, 26},
                         kReadOnly | kBorder | kMultiLine | kVScroll,
-                        {kLabelX, 246, kLabelWidth, 10}});
+                        {kLabelX, kPlausibilityY + 2, kLabelWidth, 10}});
   s.controls.push_back({kNotes,
                         K::Edit,
                         "Anmerkungen:",
-                        {kColumnX, 274, 289, 34},
+                        {kColumnX, kNotesY, 289, 34},
                         kMultiLine | kVScroll | kWantReturn,
-                        {kLabelX, 276, kLabelWidth, 10}});
+                        {kLabelX, kNotesY + 2, kLabelWidth, 10}});
   s.controls.push_back({kCalculate, K::Button, "Berechnung", {kButtonX, 5, 110, 20}, kDefaultButton, {}});
   s.controls.push_back({kPrintReport, K::Button, "Kurzbericht drucken", {kButtonX, 28, 110, 20}, 0, {}});
   s.controls.push_back({kSetDefaults, K::Button, "Setze Ausgangswerte", {kButtonX, 51, 110, 20}, 0, {}});
-  s.controls.push_back({kChart, K::Chart, "", {kButtonX, 80, 200, 228}, 0, {}});
-  s.controls.push_back({kHelpPane, K::Browser, "", {606, 5, 130, 303}, 0, {}});
+  // The debt by month above, the total cost by follow-up rate below.
+  constexpr int chartHeight = (kFormHeight - 6 - 80 - 4) / 2;
+  s.controls.push_back({kChart, K::Chart, "", {kButtonX, 80, 200, chartHeight}, 0, {}});
+  s.controls.push_back({kCostChart, K::Chart, "", {kButtonX, 80 + chartHeight + 4, 200, chartHeight}, 0, {}});
+  s.controls.push_back({kHelpPane, K::Browser, "", {kHelpX, 5, 130, kFormHeight - 11}, 0, {}});
   return s;
 }
 
-// Inputs in file order: volume, follow-up rate, then each offer's five.
-constexpr int kFieldCount = 2 + 5 * kOfferCount;
+// Inputs in file order: volume, follow-up rate, then each offer's five;
+// after currency and notes, each offer's special repayment and follow-up repayment.
+constexpr int kFieldCount = 2 + 7 * kOfferCount;
 constexpr std::array<FieldBinding, kFieldCount> kFields = {{
     {kVolume, "m_strVolume", "kreditbetrag", "250000"},
     {kFollowUpRate, "m_strFollowUpRate", "anschlusszins", "6.0"},
@@ -127,7 +171,18 @@ constexpr std::array<FieldBinding, kFieldCount> kFields = {{
     {OfferControl(3, kNominalRate), "m_strNominalRate4", "jnominal4", ""},
     {OfferControl(3, kRepayment), "m_strRepayment4", "atilgung4", ""},
     {OfferControl(3, kFixedYears), "m_strFixedYears4", "zinsbindung4", ""},
+    {OfferControl(0, kSpecialRepayment), "m_strSpecialRepayment1", "sondertilgung1", ""},
+    {OfferControl(0, kFollowUpRepayment), "m_strFollowUpRepayment1", "tilgungnachbindung1", ""},
+    {OfferControl(1, kSpecialRepayment), "m_strSpecialRepayment2", "sondertilgung2", ""},
+    {OfferControl(1, kFollowUpRepayment), "m_strFollowUpRepayment2", "tilgungnachbindung2", ""},
+    {OfferControl(2, kSpecialRepayment), "m_strSpecialRepayment3", "sondertilgung3", ""},
+    {OfferControl(2, kFollowUpRepayment), "m_strFollowUpRepayment3", "tilgungnachbindung3", ""},
+    {OfferControl(3, kSpecialRepayment), "m_strSpecialRepayment4", "sondertilgung4", ""},
+    {OfferControl(3, kFollowUpRepayment), "m_strFollowUpRepayment4", "tilgungnachbindung4", ""},
 }};
+// The offer's inputs in the order of kFields.
+constexpr int kFirstInputs[] = {kName, kPayoutRate, kNominalRate, kRepayment, kFixedYears};
+constexpr int kLaterInputs[] = {kSpecialRepayment, kFollowUpRepayment};
 
 // What a store gives for a key it does not hold.
 constexpr const char* kMissing = "\x1f";
@@ -157,12 +212,29 @@ std::string NameWithin(const Form& form, int offer, size_t room) {
 
 std::string Amount(double value) { return AmountText("%.2f", value); }
 
+// "0.01 – 4.37 %, 6.00 – 15.00 %"; a run of one rate "7.50 %".
+std::string CheapestAtText(const std::vector<RateRun>& runs) {
+  if (runs.empty()) return "bei keinem Anschlusszins bis 15 %";
+  auto rate = [](int step) { return FormatResult("%.2f", step / 100.0); };
+  std::string text;
+  for (const RateRun& r : runs) {
+    if (!text.empty()) text += ", ";
+    text += r.from == r.to ? rate(r.from) + " %" : rate(r.from) + " – " + rate(r.to) + " %";
+  }
+  return text;
+}
+
+// The results that show "?" for an offer left out by plausibility.
+constexpr int kFigures[] = {kMonthlyRate, kResidual,      kEffective,  kFixedInterest,
+                            kDebtFree,    kTotalInterest, kTotalCost, kFollowUpPayment};
+
 void ShowOffer(Form& form, int k, const OfferOutcome& r, bool cheapest) {
   auto set = [&form, k](int field, const std::string& text) { form.SetText(OfferControl(k, field), text); };
   if (!r.used || !r.plausible) {
     const char* shown = r.used ? "?" : "";
-    for (int f = kMonthlyRate; f < kMark; ++f) set(f, shown);
+    for (const int f : kFigures) set(f, shown);
     set(kMark, "");
+    set(kCheapestAt, "");
     return;
   }
   set(kMonthlyRate, Amount(r.monthlyRate));
@@ -187,6 +259,9 @@ void ShowOffer(Form& form, int k, const OfferOutcome& r, bool cheapest) {
   set(kTotalInterest, repaid ? Amount(r.run.totalInterest) : "?");
   set(kTotalCost, repaid ? Amount(r.totalCost) : "?");
   set(kMark, cheapest ? kCheapestMark : "");
+  // Empty for a loan repaid within the fixed period; "?" where it depends on a follow-up rate not given.
+  set(kFollowUpPayment, r.run.followUpPayment ? Amount(*r.run.followUpPayment) : repaid ? "" : "?");
+  set(kCheapestAt, CheapestAtText(r.cheapestAt));
 }
 
 // The debt of every offer shown month by month, from the volume to the
@@ -200,6 +275,17 @@ Chart CourseChart(const Form& form, const CompareResults& res) {
     series.points.reserve(r.run.course.size());
     for (size_t m = 0; m < r.run.course.size(); ++m) series.points.emplace_back(static_cast<double>(m), r.run.course[m]);
     chart.series.push_back(std::move(series));
+  }
+  return chart;
+}
+
+// Where the lines cross, the cheapest offer changes.
+Chart CostChart(const Form& form, const CompareResults& res) {
+  Chart chart{ChartKind::Line, "Gesamtkosten je Anschlusszins", "Anschlusszins in %", "Gesamtkosten", {}};
+  for (int k = 0; k < kOfferCount; ++k) {
+    const OfferOutcome& r = res.offers[k];
+    if (!r.used || !r.plausible) continue;
+    chart.series.push_back({ShortName(form, k), r.costByFollowUp});
   }
   return chart;
 }
@@ -230,31 +316,43 @@ class CompareForm : public CalculatorForm {
  private:
   void Calculate(Form& form) override {
     // An offer without a nominal rate is not used; its fields are not checked.
+    constexpr int kNumbers[] = {kPayoutRate, kNominalRate, kRepayment, kFixedYears, kSpecialRepayment,
+                                kFollowUpRepayment};
     std::array<bool, kOfferCount> used{};
     std::vector<int> checkedIds = {kVolume, kFollowUpRate};
     for (int k = 0; k < kOfferCount; ++k) {
       used[k] = !Blank(form.Text(OfferControl(k, kNominalRate)));
       if (used[k])
-        for (int f = kPayoutRate; f <= kFixedYears; ++f) checkedIds.push_back(OfferControl(k, f));
+        for (const int f : kNumbers) checkedIds.push_back(OfferControl(k, f));
     }
     const auto checked = ReadCheckedFields(form, CheckKind::MessageBox, checkedIds);
+    // What is stored: the checked text, a name as typed, the rest with its comma turned.
+    auto converted = [&](int id) {
+      for (size_t i = 0; i < checkedIds.size(); ++i)
+        if (checkedIds[i] == id) return checked[i];
+      for (int k = 0; k < kOfferCount; ++k)
+        if (id == OfferControl(k, kName)) return form.Text(id);
+      return CommaToPoint(form.Text(id));
+    };
 
     CompareInputs in;
     in.volume = LenientDecimal(checked[0]);
     in.followUpRate = LenientDecimal(checked[1]);
-    std::vector<std::string> texts = {checked[0], checked[1]};
-    size_t at = 2;
     for (int k = 0; k < kOfferCount; ++k) {
-      texts.push_back(form.Text(OfferControl(k, kName)));
-      if (used[k]) {
-        in.offers[k] = Offer{LenientDecimal(checked[at]), LenientDecimal(checked[at + 1]),
-                             LenientDecimal(checked[at + 2]), LenientWhole(checked[at + 3])};
-        texts.insert(texts.end(), checked.begin() + static_cast<long>(at), checked.begin() + static_cast<long>(at + 4));
-        at += 4;
-      } else {
-        for (int f = kPayoutRate; f <= kFixedYears; ++f) texts.push_back(CommaToPoint(form.Text(OfferControl(k, f))));
-      }
+      if (!used[k]) continue;
+      auto number = [&](int field) { return LenientDecimal(converted(OfferControl(k, field))); };
+      const std::string followUpRepayment = converted(OfferControl(k, kFollowUpRepayment));
+      in.offers[k] = Offer{.payoutRate = number(kPayoutRate),
+                           .nominalRate = number(kNominalRate),
+                           .repayment = number(kRepayment),
+                           .fixedYears = LenientWhole(converted(OfferControl(k, kFixedYears))),
+                           .specialRepayment = number(kSpecialRepayment),
+                           .followUpRepayment = Blank(followUpRepayment)
+                                                    ? std::nullopt
+                                                    : std::optional<double>(LenientDecimal(followUpRepayment))};
     }
+    std::vector<std::string> texts;
+    for (const FieldBinding& f : kFields) texts.push_back(converted(f.control));
 
     const CompareResults res = CompareOffers(in);
     std::array<std::string, kOfferCount> names;
@@ -262,6 +360,7 @@ class CompareForm : public CalculatorForm {
     form.SetText(kPlausibility, PlausibilityText(res.findings, names));
     for (int k = 0; k < kOfferCount; ++k) ShowOffer(form, k, res.offers[k], k == res.cheapest);
     form.SetChart(kChart, CourseChart(form, res));
+    form.SetChart(kCostChart, CostChart(form, res));
     Store(form, texts);
   }
 
@@ -287,37 +386,39 @@ class CompareForm : public CalculatorForm {
                      row("Jahresnominalzins in %:", kNominalRate),
                      row("Tilgung anfänglich in %:", kRepayment),
                      row("Zinsbindung in Jahren:", kFixedYears),
+                     row("Sondertilgung pro Jahr:", kSpecialRepayment),
+                     row("Tilgung n. Bindung in %:", kFollowUpRepayment),
                      {"", {}},
                      row("Monatsrate:", kMonthlyRate),
                      row("Restschuld nach Bindung:", kResidual),
                      row("Effektivzins in %:", kEffective),
                      row("Zinsen in der Bindung:", kFixedInterest),
                      row("Zinsen bis schuldenfrei:", kTotalInterest),
-                     row("Gesamtkosten:", kTotalCost)};
+                     row("Gesamtkosten:", kTotalCost),
+                     row("Rate nach Bindung:", kFollowUpPayment)};
     // The time to the end does not fit a column.
     std::string cheapest = "-";
     for (const int k : shown) {
       r.secondBlock.emplace_back(NameWithin(form, k, 12) + " schuldenfrei nach:",
                                  form.Text(OfferControl(k, kDebtFree)));
+      const std::string runs = form.Text(OfferControl(k, kCheapestAt));
+      if (!runs.empty()) r.secondBlock.emplace_back(NameWithin(form, k, 12) + " günstigst bei:", runs);
       if (form.Text(OfferControl(k, kMark)) == kCheapestMark) cheapest = ShortName(form, k);
     }
     r.secondBlock.emplace_back("Günstigstes Angebot:", cheapest);
     r.currency = form.Text(kCurrency);
     r.secondAt = ShortReport::SecondAt::Half;
-    r.basisAt = ShortReport::BasisAt::ThreeFifths;
+    // Up to ten lines above: the basis starts lower and says it in fewer lines.
+    r.basisAt = ShortReport::BasisAt::TwoThirds;
     r.basis = {"Grundlage des Angebotsvergleichs:",
-               "",
-               "Nach der Zinsbindung gilt der angenommene Anschlusszins",
-               "von " + form.Text(kFollowUpRate) + " % p.a.; die Monatsrate bleibt gleich.",
-               "",
-               "Zins und Tilgung werden monatlich nachschüssig verrechnet,",
-               "ohne Sondertilgungen.",
-               "",
-               "Gesamtkosten: Zinsen bis schuldenfrei plus Disagio;",
-               "weitere Gebühren sind nicht berücksichtigt.",
-               "",
-               "Effektivzinsberechnung nach deutscher Preisangabenverordnung.",
-               ""};
+               "Nach der Zinsbindung gilt der angenommene Anschlusszins von",
+               form.Text(kFollowUpRate) + " % p.a.; die Monatsrate bleibt gleich, außer bei einer",
+               "Tilgung nach Zinsbindung. Sondertilgungen am Ende jedes",
+               "Jahres der Zinsbindung; monatlich nachschüssige Verrechnung.",
+               "Gesamtkosten: Zinsen bis schuldenfrei plus Disagio, ohne",
+               "Gebühren. Günstigstes Angebot je Anschlusszins von 0.01 bis",
+               "15 % in Schritten von 0.01 %. Effektivzins nach PAngV, ohne",
+               "Sondertilgungen und ohne Tilgung nach Zinsbindung."};
     return r;
   }
 };

@@ -18,6 +18,7 @@ inline constexpr int kNotes = 1015;
 inline constexpr int kPrintReport = 1021;
 inline constexpr int kSetDefaults = 1022;
 inline constexpr int kChart = 1030;
+inline constexpr int kCostChart = 1031;
 
 enum OfferField {
   kName = 0,
@@ -33,6 +34,10 @@ enum OfferField {
   kTotalInterest,
   kTotalCost,
   kMark,
+  kSpecialRepayment,   // "Sondertilgung pro Jahr"
+  kFollowUpRepayment,  // "Tilgung nach Zinsbindung in %"
+  kFollowUpPayment,    // "Monatsrate nach Zinsbindung"
+  kCheapestAt,         // "günstigstes bei Anschlusszins"
   kOfferFieldCount,
 };
 constexpr int OfferControl(int offer, int field) { return 1100 + 20 * offer + field; }

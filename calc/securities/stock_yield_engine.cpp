@@ -48,13 +48,19 @@ YieldScan StockYearScan(const StockInputs& in, int year) {
   return scan;
 }
 
+double StockLossYield(const StockInputs& in, int year) {
+  double sum = 0.0;
+  for (int j = 0; j < year; ++j) sum += in.dividends[j];
+  return (sum + (in.repayment - in.price)) * 100 / year / in.price;
+}
+
 StockResults CalculateStockYield(const StockInputs& in) {
   StockResults res;
   double sum = 0.0;
   for (int j = 0; j < in.term; ++j) sum += in.dividends[j];
   res.profit = !(sum + in.repayment <= in.price);
   if (!res.profit) {
-    res.lossYield = (sum + (in.repayment - in.price)) * 100 / in.term / in.price;
+    res.lossYield = StockLossYield(in, in.term);
     return res;
   }
   for (int k = 1; k <= in.term; ++k) {

@@ -54,6 +54,10 @@ struct StockResults {
 // Needs inputs that passed CheckStockInputs.
 StockResults CalculateStockYield(const StockInputs& in);
 
+// The loss verdict's figure for a holding sold after `year` years (1 .. term):
+// the simple average yearly return on the price, in percent.
+double StockLossYield(const StockInputs& in, int year);
+
 // Year k's search: the present value of selling after year k, with every
 // power q^j taken as exp(j * ln q), against the price.
 YieldScan StockYearScan(const StockInputs& in, int year);

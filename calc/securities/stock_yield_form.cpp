@@ -107,12 +107,25 @@ int FieldOf(StockTest test) {
   return kPrice;
 }
 
-// The yields of the years that have one, as bars over the holding years.
-void ShowYieldChart(Form& form, const std::vector<std::pair<double, double>>& yields) {
-  Chart chart{ChartKind::Bars, "Rendite nach Haltedauer", "Haltedauer in Jahren", "Rendite in %", {}};
+// The yields of the years that have one, as bars over the holding years; a
+// loss below the axis, a year without a figure named under the chart.
+void ShowYieldChart(Form& form, const std::vector<std::pair<double, double>>& yields, std::string note = {}) {
+  Chart chart{ChartKind::Bars, "Rendite nach Haltedauer", "Haltedauer in Jahren", "Rendite in %", {}, std::move(note)};
   chart.series.push_back({"Rendite", yields});
   form.SetChart(kYieldChart, std::move(chart));
 }
+
+// "Jahr 3" or "Jahre 3, 5".
+std::string YearList(const std::vector<int>& years) {
+  std::string list;
+  for (const int k : years) list += (list.empty() ? "" : ", ") + std::to_string(k);
+  return (years.size() == 1 ? "Jahr " : "Jahre ") + list;
+}
+
+// A figure as the form shows it, to two places.
+double Shown(double value) { return CellNumber(AmountText("%.2f", value)).value_or(0.0); }
+
+constexpr const char* kLossBarsNote = "Unter der Achse: Verlust, die durchschnittliche jährliche Rendite auf den Kaufpreis";
 
 // The year column of the grid: rows 1 .. years.
 void ShowYears(Form& form, int years) {
@@ -185,22 +198,38 @@ class StockYieldForm : public CalculatorForm {
     if (!res.profit) {
       form.SetText(kVerdict, "Verlust");
       form.SetText(kYield, AmountText("%.2f", res.lossYield));
-      for (int i = 1; i <= in.term; ++i) form.SetCell(kGrid, i, 1, "nicht verfügbar");
-      ShowYieldChart(form, {});
+      std::vector<std::pair<double, double>> bars;
+      for (int i = 1; i <= in.term; ++i) {
+        form.SetCell(kGrid, i, 1, "nicht verfügbar");
+        bars.emplace_back(i, Shown(StockLossYield(in, i)));
+      }
+      ShowYieldChart(form, bars, kLossBarsNote);
       return;
     }
     form.SetText(kVerdict, "Gewinn");
     std::string missing;  // the holding years whose yield passed the limit
+    std::vector<int> withoutFigure;
     std::vector<std::pair<double, double>> bars;
+    bool lossBars = false;
     for (int k = 1; k <= in.term; ++k) {
       const StockYear& y = res.years[k - 1];
       if (!y.found) missing += (missing.empty() ? "" : ", ") + std::to_string(k);
       const std::string text = !y.found ? kNotComputable : y.yield == 0.0 ? "Verlust" : AmountText("%.2f", y.yield);
       form.SetCell(kGrid, k, 1, text);
-      // The bar shows the grid's figure; a year without one has none.
-      if (const std::optional<double> shown = CellNumber(text)) bars.emplace_back(k, *shown);
+      // The bar shows the grid's figure, a loss year its loss below the axis.
+      if (const std::optional<double> shown = CellNumber(text)) {
+        bars.emplace_back(k, *shown);
+      } else if (y.found) {
+        bars.emplace_back(k, Shown(StockLossYield(in, k)));
+        lossBars = true;
+      } else {
+        withoutFigure.push_back(k);
+      }
     }
-    ShowYieldChart(form, bars);
+    std::string note = lossBars ? kLossBarsNote : "";
+    if (!withoutFigure.empty())
+      note += (note.empty() ? "" : "; ") + YearList(withoutFigure) + " ohne Balken: " + kNotComputable;
+    ShowYieldChart(form, bars, note);
     const StockYear& last = res.years.back();
     form.SetText(kYield, last.found ? AmountText("%.2f", last.yield) : kNotComputable);
     // The verdict concerns the yield shown; earlier holding years are only named.

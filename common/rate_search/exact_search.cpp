@@ -15,7 +15,12 @@ bool ExactSearch::FindStop(TrialRateGrid& grid, std::int64_t end) {
       ++work_.evaluations;
       if (test_.StopsAt(grid.Rate())) return true;
       grid.Step();
-      width_ = 2;
+      if (testsBeforeBound_ > 0) {
+        --testsBeforeBound_;
+        width_ = 1;
+      } else {
+        width_ = 2;
+      }
       continue;
     }
     TrialRateGrid last = grid;
@@ -25,8 +30,15 @@ bool ExactSearch::FindStop(TrialRateGrid& grid, std::int64_t end) {
       grid = last;
       grid.Step();
       width_ = std::min(span * 2, kMaxWidth);
+      failedPairs_ = 0;
     } else {
       width_ = span / 2;
+      if (span == 2) {
+        // Where even two points cannot be cleared, proofs keep failing for
+        // a while: test more points between tries, up to 2^kMaxFailedPairs - 1.
+        failedPairs_ = std::min(failedPairs_ + 1, kMaxFailedPairs);
+        testsBeforeBound_ = (std::int64_t{1} << failedPairs_) - 1;
+      }
     }
   }
   return false;

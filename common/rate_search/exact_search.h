@@ -48,10 +48,16 @@ class ExactSearch {
 
  private:
   static constexpr std::int64_t kMaxWidth = std::int64_t{1} << 40;
+  // After this many failed proofs of two points in a row, 2^6 - 1 = 63
+  // points are tested before the next proof is tried.
+  static constexpr int kMaxFailedPairs = 6;
 
   StopTest& test_;
   SearchWork work_;
-  std::int64_t width_ = 16;  // kept between calls: a search may go on after a question
+  // Kept between calls: a search may go on after a question.
+  std::int64_t width_ = 16;
+  int failedPairs_ = 0;               // failed proofs of two points since the last success
+  std::int64_t testsBeforeBound_ = 0;  // single tests still due before the next proof
 };
 
 // The first index of the grid (start, step) whose rate is not below target.

@@ -28,9 +28,17 @@ struct PresentValues {
 struct StretchBound {
   // No trial rate of the stretch can give A < B.
   bool clear = false;
-  // Gap at the upper end, approximately: for showing progress only.
+  // Gap at the upper end, approximately: for showing progress only; NaN
+  // when the stretch was decided without one.
   double gapEstimate = 0.0;
+  // Decided by the monotone (and difference) bound.
+  bool byMonotone = false;
 };
+
+// Which bound a stretch tries first: where the sums cancel, the net bound
+// keeps failing and the monotone one decides, so a search tries first what
+// cleared its last stretch. The result does not depend on the order.
+enum class BoundOrder { NetFirst, MonotoneFirst };
 
 class CashFlowPresentValues {
  public:
@@ -42,7 +50,7 @@ class CashFlowPresentValues {
 
   // Whether A < B is impossible at every trial rate r with
   // rateFrom <= r <= rateTo, as computed by At().
-  StretchBound Bound(double rateFrom, double rateTo) const;
+  StretchBound Bound(double rateFrom, double rateTo, BoundOrder order = BoundOrder::NetFirst) const;
 
   // A is NaN or +inf, or B is NaN or -inf, at every rate: never crosses.
   bool NeverCrosses() const { return neverCrosses_; }
@@ -56,8 +64,13 @@ class CashFlowPresentValues {
   };
   static constexpr std::size_t kCheckpoint = 64;
 
+  double NetMargin(double terms, double magnitude) const;
   bool NetBound(double rateFrom, double rateTo, StretchBound& bound) const;
   StretchBound MonotoneBound(double rateFrom, double rateTo) const;
+  // The first month from which on A >= B after a month carries over to the
+  // end at every rate of a stretch starting at rateFrom (every later month
+  // returns at least its outlay), or n_ when that cannot be used.
+  std::size_t CarriesFrom(double rateFrom) const;
 
   // The caller's series, read in place.
   const double* outlays_;
@@ -69,6 +82,8 @@ class CashFlowPresentValues {
   bool neverCrosses_ = false;
   bool allFinite_ = true;
   double maxAbsAmount_ = 0.0;
+  // One past the last month whose return is below its outlay (0: none).
+  std::size_t shortfallEnd_ = 0;
 };
 
 // The scans' stop test over a monthly stream: A < B.
@@ -92,6 +107,7 @@ class MonthlyStreamStop : public StopTest {
   const CashFlowPresentValues& flow_;
   MovedOnHook movedOn_;
   PresentValues last_;
+  bool monotoneFirst_ = false;  // the monotone bound cleared the last stretch
 };
 
 }  // namespace fa3

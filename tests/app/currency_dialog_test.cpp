@@ -91,6 +91,7 @@ TEST(CurrencyDialog, CancellingWritesNothing) {
   form.Choose(kList, 11);
   form.Press(kCancel);
   EXPECT_FALSE(form.IsOpen());
+  store.Flush();
   EXPECT_TRUE(store.Written().empty());
   EXPECT_EQ(base.ReadText(kCurrencySection, kCurrencyKey), "Deutsche Mark");
 }

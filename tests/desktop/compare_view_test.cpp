@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 
@@ -22,10 +23,14 @@ TEST_F(Desktop, NewOffersTheComparisonAfterTheFourteen) {
 
 TEST_F(Desktop, TheComparisonCalculatesPrintsAndOffersItsFileType) {
   QStringList filters;
+  QString openFilter;
   int previewPages = -1;
   const QString pdf = home_.filePath(QStringLiteral("vergleich.pdf"));
   ModalWatcher watcher([&](QWidget* modal) {
-    if (auto* files = qobject_cast<QFileDialog*>(modal)) filters << files->nameFilters();
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      filters << files->nameFilters();
+      openFilter = files->selectedNameFilter();
+    }
     if (auto* preview = modal->findChild<QPrintPreviewWidget*>()) previewPages = preview->pageCount();
     if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
       // The user prints into a PDF file.
@@ -59,10 +64,26 @@ TEST_F(Desktop, TheComparisonCalculatesPrintsAndOffersItsFileType) {
   EXPECT_TRUE(child->isWindowModified());
   // The mark fits its field (a cut text would be offered as the tooltip).
   EXPECT_TRUE(Control(child, 1152)->toolTip().isEmpty());
+  // The follow-up rates at which each offer is the cheapest, and their chart beside the first.
+  EXPECT_EQ(Field(child, 1116), QStringLiteral("0.01 – 3.82 %"));
+  EXPECT_EQ(Field(child, 1136), QStringLiteral("bei keinem Anschlusszins bis 15 %"));
+  EXPECT_EQ(Field(child, 1155), QStringLiteral("1229.17"));
+  ASSERT_NE(Control(child, 1031), nullptr);
+  EXPECT_TRUE(Control(child, 1031)->isVisible());
+  EXPECT_GE(Control(child, 1031)->geometry().top(), Control(child, 1030)->geometry().bottom());
+  // The longest text of the runs is read whole in its field.
+  auto* runs = qobject_cast<QPlainTextEdit*>(Control(child, 1136));
+  ASSERT_NE(runs, nullptr);
+  const QRect room = runs->viewport()->rect().adjusted(4, 4, -4, -4);
+  EXPECT_LE(runs->fontMetrics().boundingRect(room, Qt::TextWordWrap, runs->toPlainText()).height(), room.height());
+  // Every row label is read whole, the longest new ones too.
+  for (QLabel* l : child->findChildren<QLabel*>())
+    EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
+  if (qEnvironmentVariableIsSet("FA3_GRAB")) child->grab().save(qEnvironmentVariable("FA3_GRAB"));
   // A calculator with files carries the calculator menu, saving and the window commands.
   QStringList menus;
   for (QAction* a : frame.menuBar()->actions()) menus << a->text();
-  EXPECT_EQ(menus, (QStringList{"&Datei", "&Ansicht", "&Fenster", "&?"}));
+  EXPECT_EQ(menus, (QStringList{"&Datei", "&Ansicht", "Einstellungen", "&Fenster", "&?"}));
 
   frame.PrintActive(static_cast<int>(PrintMode::Preview));
   EXPECT_EQ(previewPages, 1);
@@ -80,6 +101,17 @@ TEST_F(Desktop, TheComparisonCalculatesPrintsAndOffersItsFileType) {
   const QString type = QStringLiteral("Angebotsvergleich Files (*.vgl) (*.vgl)");
   frame.FileOpen();
   EXPECT_TRUE(filters.contains(type)) << filters.join(QLatin1Char('|')).toStdString();
+  // The first filter, the one the dialog opens with, shows every calculation file.
+  ASSERT_FALSE(filters.isEmpty());
+  EXPECT_TRUE(filters.first().startsWith(QStringLiteral("Alle Berechnungen ("))) << filters.first().toStdString();
+  EXPECT_EQ(openFilter, QStringLiteral("Alle Berechnungen"));  // as shown, without its patterns
+  for (const auto& e : Catalogue())
+    if (e.IsBuilt() && e.HasFileType()) {
+      const QString pattern = QStringLiteral("*") + QString::fromStdString(e.Extension());
+      EXPECT_TRUE(filters.first().contains(pattern + QLatin1Char(' ')) || filters.first().contains(pattern + QLatin1Char(')')))
+          << e.key;
+    }
+  EXPECT_EQ(filters.last(), QStringLiteral("Alle Dateien (*)"));
   filters.clear();
   EXPECT_FALSE(child->SaveAs());
   EXPECT_EQ(filters, QStringList{type});

@@ -60,6 +60,71 @@ TEST_F(Desktop, SettingsThatCannotBeKeptAreToldOnce) {
   EXPECT_TRUE(AnyContains(watcher.texts, QStringLiteral("kein Ordner")));
 }
 
+// A damaged settings file, or one far larger than a store grows: named as
+// damaged, kept beside before anything is written, and the program goes on
+// with fresh settings (a first start); no message tells of a loss.
+TEST_F(Desktop, ADamagedSettingsFileIsKeptBesideAndTheProgramStartsAfresh) {
+  QByteArray noise(4096, '\0');
+  quint32 state = 31;
+  for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 23);
+  QByteArray huge("[Waehrung]\nName=Yen\n\n[annudat]\n");
+  while (huge.size() <= (1 << 20)) huge += "k" + QByteArray::number(huge.size()) + "=1\n";
+  QDir(home_.path()).mkpath(QStringLiteral("config/Finaro"));
+  const QString conf = home_.filePath(QStringLiteral("config/Finaro/Finaro 3.1.conf"));
+  const QString aside = conf + QStringLiteral(".beschädigt");
+  for (const QByteArray& bytes : {noise, huge}) {
+    QFile::remove(aside);
+    QFile file(conf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    {
+      ModalWatcher watcher;
+      CFa3App& app = Start();
+      QTest::qWait(100);
+      EXPECT_TRUE(AnyContains(watcher.texts, QStringLiteral("können nicht gelesen werden: Die Datei ist beschädigt.")))
+          << watcher.texts.join('|').toStdString();
+      EXPECT_TRUE(AnyContains(watcher.texts, QStringLiteral("Sie ist als „") + aside + QStringLiteral("“ aufbewahrt")));
+      EXPECT_FALSE(AnyContains(watcher.texts, QStringLiteral("gespeichert werden")));
+      EXPECT_FALSE(AnyContains(watcher.texts, QStringLiteral("verloren")));
+      EXPECT_TRUE(app.WasFirstStart());
+      EXPECT_EQ(ActiveCurrency(app.Store()), "Euro");
+    }
+    app_.reset();
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes);
+    QSettings fresh(conf, QSettings::IniFormat);
+    EXPECT_EQ(fresh.value(QStringLiteral("dir/info")).toString(), QStringLiteral("fa wurde schon gestartet"));
+    EXPECT_LT(QFileInfo(conf).size(), 2000);
+  }
+}
+
+// What a command stores reaches the file once, when the command is done, not
+// once per value.
+TEST_F(Desktop, ACalculationWritesTheSettingsFileOnceWhenItIsDone) {
+  ModalWatcher watcher;
+  CMainFrame& frame = *Start().MainFrame();
+  QTest::qWait(50);
+  const QString conf = home_.filePath(QStringLiteral("config/Finaro/Finaro 3.1.conf"));
+  auto bytes = [&] {
+    QFile file(conf);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  CChildFrame* loan = frame.OpenNew(*FindByKey("annuity"));
+  ASSERT_NE(loan, nullptr);
+  QTest::qWait(50);
+  qobject_cast<QLineEdit*>(Control(loan, 1004))->setText(QStringLiteral("123456"));
+  const QByteArray before = bytes();
+  ASSERT_FALSE(before.isEmpty());
+  qobject_cast<QPushButton*>(Control(loan, 1000))->click();
+  EXPECT_EQ(bytes(), before);  // nothing written while the command runs
+  QTest::qWait(50);
+  const QByteArray after = bytes();
+  EXPECT_TRUE(after.contains("kreditbetrag=123456")) << after.toStdString();
+  EXPECT_TRUE(after.contains("fschreibung=10")) << after.toStdString();
+}
+
 TEST_F(Desktop, ProgramsAndFilesThatCannotBeOpenedAreNamed) {
   // Nothing on the search path: no calculator, no editor, no opener.
   const QByteArray oldPath = qgetenv("PATH");

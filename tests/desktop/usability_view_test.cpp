@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/document_classes.h"
 #include "forms/page_dialogs.h"
@@ -94,20 +96,62 @@ TEST_F(Usability, TabWalksAFormInReadingOrder) {
             (std::vector<int>{1020, 1000, 1022, 1110, 1111, 1021}));
 }
 
-TEST_F(Usability, TheLoansSecondaryWindowsOpenInsideTheScreen) {
+// Where a window cannot show its whole form, it scrolls to the rest.
+QString Unreachable(QWidget* window) {
+  QApplication::processEvents();
+  auto* scroll = window->findChild<QScrollArea*>();
+  if (!scroll || !scroll->widget()) return QStringLiteral("no scroll area");
+  const QSize form = scroll->widget()->minimumSize(), room = scroll->viewport()->size();
+  if (form.width() > room.width() && scroll->horizontalScrollBar()->maximum() < form.width() - room.width())
+    return QStringLiteral("cut at the right");
+  if (form.height() > room.height() && scroll->verticalScrollBar()->maximum() < form.height() - room.height())
+    return QStringLiteral("cut at the bottom");
+  return {};
+}
+
+// The screen the tests run on is smaller than 1024 x 768: every window opens
+// inside it, the calculators inside the main window, and each scrolls where
+// its form is larger.
+TEST_F(Usability, EveryWindowOpensInsideTheScreenAndScrollsWhereItsFormIsLarger) {
   CMainFrame& frame = StartAgain();
   const QRect screen = frame.screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(frame.frameGeometry()))
+      << frame.frameGeometry().width() << "x" << frame.frameGeometry().height() << "+" << frame.frameGeometry().x() << "+"
+      << frame.frameGeometry().y() << " on " << screen.width() << "x" << screen.height();
   QStringList outside;
   ModalWatcher watcher([&](QWidget* modal) {
-    if (!screen.contains(modal->frameGeometry()))
-      outside << modal->windowTitle() + QStringLiteral(" %1x%2").arg(modal->width()).arg(modal->height());
+    const QString name = modal->windowTitle() + QStringLiteral(" %1x%2").arg(modal->width()).arg(modal->height());
+    if (!screen.contains(modal->frameGeometry())) outside << name;
+    if (qobject_cast<QDialog*>(modal) && modal->findChild<FormView*>())
+      if (const QString cut = Unreachable(modal); !cut.isEmpty()) outside << name + QLatin1Char(' ') + cut;
     if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
   });
-  CChildFrame* loan = frame.OpenNew(*FindByKey("annuity"));
-  QTest::mouseClick(qobject_cast<QPushButton*>(Control(loan, 1000)), Qt::LeftButton);
-  for (const int button : {1020, 1022, 1023, 1030})
-    QTest::mouseClick(qobject_cast<QPushButton*>(Control(loan, button)), Qt::LeftButton);
+  auto* area = frame.findChild<QMdiArea*>();
+  ASSERT_NE(area, nullptr);
+  for (const CatalogueEntry& entry : Catalogue()) {
+    if (!entry.IsBuilt()) continue;
+    CChildFrame* child = frame.OpenNew(entry);
+    ASSERT_NE(child, nullptr) << entry.key;
+    const QString name = QString::fromUtf8(entry.key.data(), static_cast<qsizetype>(entry.key.size()));
+    if (!area->viewport()->rect().contains(child->geometry()))
+      outside << name + QStringLiteral(" %1x%2").arg(child->width()).arg(child->height());
+    if (const QString cut = Unreachable(child); !cut.isEmpty()) outside << name + QLatin1Char(' ') + cut;
+    child->close();
+    QApplication::processEvents();
+  }
+  // The secondary windows.
+  const std::pair<const char*, std::vector<int>> opening[] = {
+      {"annuity", {1000, 1020, 1022, 1023, 1030}}, {"credit1", {1020}}, {"bonds", {1001}},
+      {"savings", {1030}}, {"solver", {1022}}};
+  for (const auto& [key, buttons] : opening) {
+    CChildFrame* child = frame.OpenNew(*FindByKey(key));
+    for (const int button : buttons) QTest::mouseClick(qobject_cast<QPushButton*>(Control(child, button)), Qt::LeftButton);
+    child->close();
+    QApplication::processEvents();
+  }
   EXPECT_EQ(outside, QStringList());
+  EXPECT_TRUE(watcher.titles.contains(QStringLiteral("Zahlungsverlauf Annuitäten- Hypothekendarlehen")))
+      << watcher.titles.join('|').toStdString();
 }
 
 TEST_F(Usability, CtrlF4ClosesAndCtrlTabOrCtrlF6MovesToTheNextWindow) {

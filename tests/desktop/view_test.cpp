@@ -156,10 +156,19 @@ TEST_F(Desktop, EveryHelpMenuBeginsWithTheTipsItemOnce) {
                                       "Inf&o über Finaro", "-", "Mail an Finaro", "Finaro im Internet"}));
   EXPECT_EQ(frame.Command(105)->statusTip(), QStringLiteral("Zeigt einen der Tipps und Tricks an."));
 
+  // With a calculator open, the menus keep what the welcome page promises:
+  // the settings, the guide and the online resources, and they still work.
   frame.OpenNew(*FindByKey("annuity"));
-  EXPECT_EQ(titles(), (QStringList{"&Datei", "&Ansicht", "&Fenster", "&?"}));
+  EXPECT_EQ(titles(), (QStringList{"&Datei", "&Ansicht", "Einstellungen", "&Fenster", "&?"}));
   emit frame.menuBar()->actions().last()->menu()->aboutToShow();
-  EXPECT_EQ(helpItems(), (QStringList{"Ti&pps und Tricks...", "-", "Inf&o"}));
+  EXPECT_EQ(helpItems(), (QStringList{"Ti&pps und Tricks...", "-", "Kurzanleitung", "Online Ressourcen", "-", "Inf&o"}));
+  QStringList settingsItems;
+  for (QAction* a : frame.menuBar()->actions()[2]->menu()->actions())
+    settingsItems << (a->isSeparator() ? "-" : a->text());
+  EXPECT_EQ(settingsItems, (QStringList{"Aktive Währung festlegen", "-", "Taschenrechner", "Notepad"}));
+  const qsizetype before = watcher.titles.size();
+  for (const int id : {180, 130, 143}) frame.Command(id)->trigger();
+  EXPECT_EQ(watcher.titles.mid(before).size(), 3) << watcher.titles.join('|').toStdString();
 }
 
 TEST_F(Desktop, TheFirstStartRecordsTheFolderOnceAndALaterStartElsewhereLeavesIt) {

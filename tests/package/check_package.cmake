@@ -36,7 +36,10 @@ foreach(path
     ./usr/share/fa3/htmlframes/vergleich.htm
     ./usr/share/fa3/fasystem/fasystem.htm
     ./usr/share/fa3/willkommen/wilko.htm
-    ./usr/share/doc/fa3/copyright)
+    ./usr/share/doc/fa3/copyright
+    ./usr/share/doc/fa3/changelog.Debian.gz
+    ./usr/share/man/man1/fa3.1.gz
+    ./usr/share/man/man1/fa3calc.1.gz)
   string(FIND "${listing}" " ${path}\n" at)
   if(at EQUAL -1)
     list(APPEND missing ${path})
@@ -53,7 +56,7 @@ foreach(p ${paths})
   if(p MATCHES "mime\\.cache|/mime/(application|types|globs|magic|aliases|subclasses)|mimeinfo\\.cache|icon-theme\\.cache")
     message(FATAL_ERROR "${name} ships a generated cache: ${p}")
   endif()
-  if(NOT p MATCHES "^\\./(usr/?|usr/bin/?.*|usr/lib/?|usr/lib/fa3/?.*|usr/share/?|usr/share/(fa3|applications|mime|mime/packages|icons|icons/hicolor|icons/hicolor/scalable|icons/hicolor/scalable/apps|doc)(/.*)?)?$")
+  if(NOT p MATCHES "^\\./(usr/?|usr/bin/?.*|usr/lib/?|usr/lib/fa3/?.*|usr/share/?|usr/share/(fa3|applications|mime|mime/packages|icons|icons/hicolor|icons/hicolor/scalable|icons/hicolor/scalable/apps|doc|man|man/man1|lintian|lintian/overrides)(/.*)?)?$")
     message(FATAL_ERROR "${name} ships a file outside the program's own folders: ${p}")
   endif()
 endforeach()
@@ -68,4 +71,29 @@ endforeach()
 if(depends MATCHES "webengine")
   message(FATAL_ERROR "${name} still depends on a web engine: ${depends}")
 endif()
+
+# The programs find their folders from where they lie: no folder of the
+# machine that built them is written into an installed file, neither as
+# bytes nor as the UTF-16 of a Qt string.
+execute_process(COMMAND ${DPKG_DEB} -x ${debs} ${WORK}/root RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "dpkg-deb -x failed")
+endif()
+file(GLOB_RECURSE installed LIST_DIRECTORIES false ${WORK}/root/*)
+foreach(folder ${SOURCE_DIR} ${BINARY_DIR})
+  string(HEX "${folder}" bytes)
+  string(REGEX REPLACE "(..)" "\\100" utf16 "${bytes}")
+  foreach(f ${installed})
+    if(IS_SYMLINK ${f})
+      continue()
+    endif()
+    file(READ ${f} content HEX)
+    string(FIND "${content}" "${bytes}" at8)
+    string(FIND "${content}" "${utf16}" at16)
+    if(NOT at8 EQUAL -1 OR NOT at16 EQUAL -1)
+      file(RELATIVE_PATH shown ${WORK}/root ${f})
+      message(FATAL_ERROR "${name}: /${shown} holds the build machine's folder ${folder}")
+    endif()
+  endforeach()
+endforeach()
 message(STATUS "${name}: contents and dependencies as expected")

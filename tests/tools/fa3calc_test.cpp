@@ -84,6 +84,28 @@ TEST_F(Fa3calcTest, SettingsFileCarriesInputsAndShellKeysAcrossRuns) {
   EXPECT_EQ(second.out.find("\"dir\""), std::string::npos);  // nothing written to "dir" again
 }
 
+// A damaged settings file is kept beside and the run goes on with fresh settings.
+TEST_F(Fa3calcTest, ADamagedSettingsFileIsKeptBesideAndTheRunGoesOn) {
+  std::string noise(4096, '\0'), huge = "[Waehrung]\nName=Yen\n[x]\n";
+  unsigned state = 31;
+  for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 23);
+  while (huge.size() <= (1u << 20)) huge += "schluessel" + std::to_string(huge.size()) + "=1\n";
+  for (const std::string& bytes : {noise, huge}) {
+    fs::remove(dir_ / "s.ini.beschädigt");
+    std::ofstream(dir_ / "s.ini", std::ios::binary) << bytes;
+    const Result r = Fa3calc("run annuity --settings s.ini 1004=12345 press:1000", dir_);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("können nicht gelesen werden: Die Datei ist beschädigt."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("s.ini.beschädigt“ aufbewahrt"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("gespeichert werden"), std::string::npos) << r.err;
+    EXPECT_EQ(fa3::ReadWholeFile((dir_ / "s.ini.beschädigt").string()), bytes);
+    const std::string fresh = fa3::ReadWholeFile((dir_ / "s.ini").string()).value_or("");
+    EXPECT_NE(fresh.find("kreditbetrag=12345"), std::string::npos) << fresh.substr(0, 200);
+    EXPECT_EQ(fresh.find("Yen"), std::string::npos);
+    EXPECT_LT(fresh.size(), 2000u);
+  }
+}
+
 TEST_F(Fa3calcTest, PrintsTheShortReportOntoTheGivenPage) {
   const Result r = Fa3calc("run annuity press:1021 --page 4800x6600 --json", dir_);
   ASSERT_EQ(r.status, 0);

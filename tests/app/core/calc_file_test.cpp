@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <string>
 
 #include <sys/stat.h>
@@ -70,11 +71,24 @@ TEST(CalcFile, EveryDocumentClassRoundTrips) {
   std::mt19937 rng(7);
   const std::vector<std::string> samples = {
       "", "250000", "12.5", "Straße € „x“", std::string(300, 'a'), "Zeile 1\r\nZeile 2"};
+  // A checked file holds in each field what the field takes.
+  auto fits = [](const MemberSpec& m, const std::string& text) {
+    switch (m.shape) {
+      case TextShape::Number:
+        return text.empty() || (text[0] >= '0' && text[0] <= '9');
+      case TextShape::Line:
+        return text.size() <= 200 && text.find('\n') == std::string::npos;
+      default:
+        return true;
+    }
+  };
   for (const auto& cls : AllDocumentClasses()) {
     CalcDocument doc(cls);
     for (const auto& m : doc.Members()) {
+      std::string text = samples[rng() % samples.size()];
+      while (!fits(m, text)) text = samples[rng() % samples.size()];
       if (m.kind == MemberKind::Text)
-        doc.SetText(m.name, samples[rng() % samples.size()]);
+        doc.SetText(m.name, text);
       else
         doc.SetSelection(m.name, static_cast<int32_t>(rng() % 3) - 1);
     }
@@ -94,7 +108,7 @@ TEST(CalcFile, EveryDocumentClassRoundTrips) {
 
 TEST(CalcFile, TheComparisonHoldsVolumeFollowUpRateTheFourOffersCurrencyAndNotes) {
   const DocumentClass& cls = *FindDocumentClass("CFADoc17");
-  ASSERT_EQ(cls.fileOrder.size(), 24u);
+  ASSERT_EQ(cls.fileOrder.size(), 32u);
   EXPECT_EQ(cls.fileOrder[0].name, "m_strVolume");
   EXPECT_EQ(cls.fileOrder[0].control, 1004);
   EXPECT_EQ(cls.fileOrder[1].name, "m_strFollowUpRate");
@@ -110,6 +124,96 @@ TEST(CalcFile, TheComparisonHoldsVolumeFollowUpRateTheFourOffersCurrencyAndNotes
     }
   EXPECT_EQ(cls.fileOrder[22].name, "m_strCurrency");
   EXPECT_EQ(cls.fileOrder[23].name, "m_strNotes");
+  // Added later, after the notes: a file without them is an older one.
+  EXPECT_EQ(cls.optionalTail, 8u);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(cls.fileOrder[24 + 2 * k].name, "m_strSpecialRepayment" + std::to_string(k + 1));
+    EXPECT_EQ(cls.fileOrder[24 + 2 * k].control, 1100 + 20 * k + 13);
+    EXPECT_EQ(cls.fileOrder[25 + 2 * k].name, "m_strFollowUpRepayment" + std::to_string(k + 1));
+    EXPECT_EQ(cls.fileOrder[25 + 2 * k].control, 1100 + 20 * k + 14);
+  }
+}
+
+// The comparison's file as an older version wrote it: twenty-four texts.
+std::string OlderComparison() {
+  std::string file = Bytes({6}) + "250000" + Bytes({3}) + "6.0";
+  for (int k = 0; k < 4; ++k) file += Bytes({6}) + "Bank " + static_cast<char>('A' + k) + Bytes({3}) + "100" +
+                                     Bytes({3}) + "3.5" + Bytes({3}) + "2.0" + Bytes({2}) + "10";
+  return file + Bytes({4}) + "Euro" + Bytes({11}) + "Zeile\r\nzwei";
+}
+
+TEST(CalcFile, TheComparisonOpensOlderFilesAndKeepsNewOnesByteForByte) {
+  const DocumentClass& cls = *FindDocumentClass("CFADoc17");
+  CalcDocument older(cls);
+  ASSERT_FALSE(DecodeDocument(OlderComparison(), older));
+  EXPECT_EQ(older.Text("m_strName4"), "Bank D");
+  EXPECT_EQ(older.Text("m_strNotes"), "Zeile\r\nzwei");
+  EXPECT_EQ(older.Text("m_strSpecialRepayment1"), "");
+  EXPECT_EQ(older.Text("m_strFollowUpRepayment4"), "");
+  // Without the new inputs it is written as before.
+  EXPECT_EQ(Encode(older), OlderComparison());
+
+  older.SetText("m_strSpecialRepayment2", "5000");
+  older.SetText("m_strFollowUpRepayment3", "3.0");
+  const std::string now = Encode(older);
+  EXPECT_EQ(now, OlderComparison() + Bytes({0, 0, 4}) + "5000" + Bytes({0, 0, 3}) + "3.0" + Bytes({0, 0}));
+  CalcDocument back(cls);
+  ASSERT_FALSE(DecodeDocument(now, back));
+  EXPECT_EQ(back.Text("m_strSpecialRepayment2"), "5000");
+  EXPECT_EQ(back.Text("m_strFollowUpRepayment3"), "3.0");
+  EXPECT_EQ(Encode(back), now);
+}
+
+TEST(CalcFile, ADamagedComparisonIsRefusedWhole) {
+  const DocumentClass& cls = *FindDocumentClass("CFADoc17");
+  const std::string good = OlderComparison();
+  // Where the third text (Bank A's name) and the fourth (its payout) begin.
+  const size_t name = 1 + 6 + 1 + 3;
+  const size_t payout = name + 1 + 6;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* message;
+  } const cases[] = {
+      {"a byte after the last text", good + std::string(8, '\0') + "x",
+       "Die Datei ist unvollständig oder beschädigt.\nNach dem letzten Feld folgen weitere Daten."},
+      {"the later texts cut short", good + Bytes({0, 0, 0}),
+       "Die Datei ist unvollständig oder beschädigt.\nDas 28. Feld kann nicht gelesen werden."},
+      {"letters for a payout", good.substr(0, payout) + Bytes({3}) + "abc" + good.substr(payout + 4),
+       "Die Datei ist unvollständig oder beschädigt.\nDas 4. Feld kann nicht gelesen werden."},
+      {"a number longer than any typed", good.substr(0, payout) + Bytes({41}) + std::string(41, '1') +
+                                             good.substr(payout + 4),
+       "Die Datei ist unvollständig oder beschädigt.\nDas 4. Feld kann nicht gelesen werden."},
+      {"a control character in a name", good.substr(0, name) + Bytes({6}) + "Bank\x01A" + good.substr(name + 7),
+       "Die Datei ist unvollständig oder beschädigt.\nDas 3. Feld kann nicht gelesen werden."},
+  };
+  for (const Case& c : cases) {
+    CalcDocument doc(cls);
+    doc.SetText("m_strVolume", "unverändert");
+    const auto err = DecodeDocument(c.bytes, doc);
+    ASSERT_TRUE(err) << c.what;
+    EXPECT_EQ(*err, c.message) << c.what;
+    EXPECT_EQ(doc.Text("m_strVolume"), "unverändert") << c.what;
+  }
+  // Signs, separators and what follows a number pass, as the form reads them.
+  for (const char* number : {"-100", ".5", ",5", " 3,5 %", "1e3", "98x"}) {
+    const std::string bytes = good.substr(0, payout) + Bytes({static_cast<int>(std::strlen(number))}) + number +
+                              good.substr(payout + 4);
+    CalcDocument doc(cls);
+    EXPECT_FALSE(DecodeDocument(bytes, doc)) << number;
+  }
+  // Random bytes named .vgl never open.
+  std::mt19937 rng(31);
+  for (int trial = 0; trial < 2000; ++trial) {
+    std::string bytes(rng() % 400, '\0');
+    for (char& b : bytes) b = static_cast<char>(rng());
+    CalcDocument doc(cls);
+    EXPECT_TRUE(DecodeDocument(bytes, doc)) << trial;
+  }
+  // The other file types read as they always have.
+  CalcDocument loan(*FindDocumentClass("CFa3Doc"));
+  EXPECT_FALSE(DecodeDocument(Bytes({3}) + "abc" + std::string(6, '\0') + "x", loan));
+  EXPECT_EQ(loan.Text("m_strVolume"), "abc");
 }
 
 TEST(CalcFile, VariableSecuritiesCarryTheTwelfthYearTwiceAndReadTheSecond) {

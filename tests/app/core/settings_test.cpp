@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
 
 #include "app/document_classes.h"
 #include "app/shell_keys.h"
+#include "common/atomic_file.h"
 #include "desktop/settings_qt.h"
 #include "forms/form_rules.h"
 #include "forms/memory_form.h"
@@ -55,6 +60,107 @@ TEST(SettingsStore, IniFileSurvivesARestart) {
   EXPECT_EQ(again.ReadText("annudat", "kreditbetrag"), "12.5");
   EXPECT_EQ(again.ReadText("annudat", "fehlt", "d"), "d");
   std::filesystem::remove(file);
+}
+
+std::string Bytes(const std::filesystem::path& file) { return ReadWholeFile(file.string()).value_or("<fehlt>"); }
+
+std::string RandomBytes(size_t count) {
+  std::mt19937 random(31);
+  std::string bytes(count, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+// Well-formed lines, more of them than a real store ever holds.
+std::string HugeStore() {
+  std::ostringstream out;
+  out << "[Waehrung]\nName=Yen\n\n[annudat]\n";
+  for (int k = 0; out.tellp() <= std::streamoff{QtSettingsStore::kLargestFile}; ++k) out << "k" << k << "=1\n";
+  return out.str();
+}
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("fa3_settings_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void Put(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  std::filesystem::path dir_;
+};
+
+// A damaged file is kept beside, untouched, before anything is written; the
+// store starts afresh and says so, and claims no loss that does not happen.
+TEST_F(SettingsFile, ADamagedFileIsKeptBesideAndTheStoreStartsAfresh) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"4 KB random bytes", RandomBytes(4096)},
+      {"a section without its end", "[Waehrung\nName=Yen\n"},
+      {"text that is not UTF-8", "[Waehrung]\nName=Y\xE9n\n"},
+      {"above 1 MB", HugeStore()},
+  };
+  for (const auto& c : cases) {
+    const auto file = dir_ / "Finaro 3.1.conf";
+    const auto aside = dir_ / "Finaro 3.1.conf.beschädigt";
+    std::filesystem::remove(aside);
+    Put(file, c.bytes);
+    {
+      QtSettingsStore store(file.string());
+      EXPECT_EQ(Bytes(aside), c.bytes) << c.what;
+      ASSERT_TRUE(store.Notice()) << c.what;
+      EXPECT_EQ(*store.Notice(), "Die Einstellungen in „" + file.string() +
+                                     "“ können nicht gelesen werden: Die Datei ist beschädigt.\n\nSie ist als „" +
+                                     aside.string() + "“ aufbewahrt; Finaro 3.1 beginnt mit neuen Einstellungen.");
+      EXPECT_FALSE(store.Failure()) << c.what;
+      EXPECT_EQ(store.ReadText("Waehrung", "Name", "leer"), "leer") << c.what;
+      store.WriteText("Waehrung", "Name", "Euro");
+    }
+    EXPECT_EQ(Bytes(aside), c.bytes) << c.what;
+    QtSettingsStore again(file.string());
+    EXPECT_FALSE(again.Notice()) << c.what;
+    EXPECT_EQ(again.ReadText("Waehrung", "Name"), "Euro") << c.what;
+  }
+}
+
+TEST_F(SettingsFile, AnEarlierCopyIsNeverReplaced) {
+  const auto file = dir_ / "s.ini";
+  Put(dir_ / "s.ini.beschädigt", "erste");
+  Put(file, RandomBytes(4096));
+  const QtSettingsStore store(file.string());
+  EXPECT_EQ(Bytes(dir_ / "s.ini.beschädigt"), "erste");
+  EXPECT_EQ(Bytes(dir_ / "s.ini.beschädigt.2"), RandomBytes(4096));
+  EXPECT_NE(store.Notice().value_or("").find("s.ini.beschädigt.2“ aufbewahrt"), std::string::npos);
+}
+
+TEST_F(SettingsFile, AFileItsOwnWriterCouldHaveMadeIsRead) {
+  const auto file = dir_ / "s.ini";
+  Put(file, "[Waehrung]\nName=\xC3\x96sterreichische Schilling\n\n[annudat]\nkreditbetrag=12.5\n");
+  const QtSettingsStore store(file.string());
+  EXPECT_FALSE(store.Notice());
+  EXPECT_EQ(store.ReadText("Waehrung", "Name"), "Österreichische Schilling");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "s.ini.beschädigt"));
+}
+
+// A command's values reach the file together, when the command is done.
+TEST_F(SettingsFile, ValuesReachTheFileOncePerCommand) {
+  const auto file = dir_ / "s.ini";
+  Put(file, "[Waehrung]\nName=Euro\n");
+  QtSettingsStore store(file.string());
+  store.WriteText("annudat", "kreditbetrag", "250000");
+  store.WriteWhole("annudat", "laufzeit", 10);
+  EXPECT_EQ(Bytes(file), "[Waehrung]\nName=Euro\n");
+  EXPECT_EQ(store.ReadText("annudat", "kreditbetrag"), "250000");
+  store.Flush();
+  const std::string written = Bytes(file);
+  EXPECT_NE(written.find("kreditbetrag=250000"), std::string::npos) << written;
+  EXPECT_NE(written.find("laufzeit=10"), std::string::npos) << written;
+  EXPECT_NE(written.find("Name=Euro"), std::string::npos) << written;
 }
 
 // A form with one input, one list, the currency and the notes.

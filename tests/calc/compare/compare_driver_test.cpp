@@ -69,6 +69,12 @@ TEST_F(CompareDriver, FirstRunFiguresUnderEveryLocale) {
              Control(1152, "", "günstigstes Angebot"),
              Control(1172, "", ""),
              Control(1165, "Monatsrate", ""),
+             Control(1115, "Monatsrate nach Zinsbindung", "1145.83"),
+             Control(1155, "Monatsrate nach Zinsbindung", "1229.17"),
+             Control(1116, "günstigstes bei Anschlusszins", "0.01 – 3.82 %"),
+             Control(1136, "günstigstes bei Anschlusszins", "bei keinem Anschlusszins bis 15 %"),
+             Control(1156, "günstigstes bei Anschlusszins", "3.83 – 9.94 %"),
+             Control(1176, "günstigstes bei Anschlusszins", ""),
              Control(1014, "Plausibilität:", "OK"),
              Control(1010, "Währung", "Euro"),
              std::string(R"("vergleich":{"anschlusszins":"6.0")"),
@@ -108,6 +114,49 @@ TEST_F(CompareDriver, TheChartListsEachOffersDebtMonthByMonth) {
   EXPECT_EQ(bankC.back(), std::make_pair(366.0, 0.0));
   EXPECT_EQ(SeriesPoints(r.out, "Bank A").size(), 477u);
   EXPECT_EQ(SeriesPoints(r.out, "Bank B").size(), 522u);
+}
+
+TEST_F(CompareDriver, TheSecondChartShowsTheTotalCostAtEachFollowUpRate) {
+  const Fa3calcResult r = Run("run compare press:1000 --json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const size_t at = r.out.find(
+      "\"1031\":{\"title\":\"Gesamtkosten je Anschlusszins\",\"kind\":\"line\",\"x\":\"Anschlusszins in %\"");
+  ASSERT_NE(at, std::string::npos);
+  const std::string second = r.out.substr(at);
+  // Bank C repays up to 9.94 %: every quarter up to 9.75 %; at 6 % the figure of the table.
+  const auto bankC = SeriesPoints(second, "Bank C");
+  ASSERT_EQ(bankC.size(), 39u);
+  EXPECT_EQ(bankC.front().first, 0.25);
+  EXPECT_EQ(bankC.back().first, 9.75);
+  EXPECT_EQ(bankC[23].first, 6.0);
+  EXPECT_NEAR(bankC[23].second, 199071.93, 0.005);
+}
+
+TEST_F(CompareDriver, AFileWithTheNewInputsKeepsThemAndAnOlderOneOpens) {
+  const Fa3calcResult first = Run("run compare 1113=5000 1134=3 press:1000 --save neu.vgl --json");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const auto bytes = fa3::ReadWholeFile((dir_ / "neu.vgl").string());
+  ASSERT_TRUE(bytes);
+  // After the notes, each offer's special repayment and repayment after the fixed period.
+  const std::string tail = std::string("\x04") + "5000" + '\0' + '\0' + '\x01' + "3" + std::string(4, '\0');
+  EXPECT_TRUE(bytes->ends_with(std::string("\x04") + "Euro" + '\0' + tail));
+  const Fa3calcResult again = Run("run compare --open neu.vgl --save wieder.vgl --json");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(fa3::ReadWholeFile((dir_ / "wieder.vgl").string()), bytes);
+  EXPECT_NE(again.out.find(Control(1113, "Sondertilgung pro Jahr", "5000")), std::string::npos);
+
+  // Written before them: the twenty-four texts alone.
+  ASSERT_EQ(Run("run compare press:1000 --save alt.vgl").status, 0);
+  EXPECT_TRUE(fa3::ReadWholeFile((dir_ / "alt.vgl").string())->ends_with(std::string("\x04") + "Euro" + '\0'));
+}
+
+TEST_F(CompareDriver, RandomBytesNamedVglAreRefused) {
+  std::string junk;
+  for (int k = 0; k < 300; ++k) junk += static_cast<char>((k * 7919 + 13) % 256);
+  ASSERT_FALSE(fa3::WriteFileAtomically((dir_ / "zufall.vgl").string(), junk));
+  const Fa3calcResult r = Run("run compare --open zufall.vgl");
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("beschädigt"), std::string::npos) << r.err;
 }
 
 TEST_F(CompareDriver, ASavedComparisonReopensAndSavesByteForByte) {

@@ -53,7 +53,10 @@ TEST(CompareEngine, FirstRunOffersRankAgainstTheirEffectiveRates) {
   EXPECT_EQ(DebtFreeText(476), "39 Jahre 8 Monate");
   EXPECT_EQ(DebtFreeText(521), "43 Jahre 5 Monate");
   EXPECT_EQ(DebtFreeText(366), "30 Jahre 6 Monate");
-  EXPECT_EQ(DebtFreeText(12), "1 Jahre 0 Monate");
+  EXPECT_EQ(DebtFreeText(12), "1 Jahr 0 Monate");
+  EXPECT_EQ(DebtFreeText(61), "5 Jahre 1 Monat");
+  EXPECT_EQ(DebtFreeText(13), "1 Jahr 1 Monat");
+  EXPECT_EQ(DebtFreeText(7), "0 Jahre 7 Monate");
 }
 
 TEST(CompareEngine, TheCourseRunsFromTheVolumeToZeroThroughTheResidual) {
@@ -173,6 +176,106 @@ TEST(CompareEngine, TheFirstOfEqualCostsIsTheCheapest) {
   in.offers[1] = Offer{100, 3.9, 2.0, 15};
   in.offers[3] = Offer{100, 3.9, 2.0, 15};
   EXPECT_EQ(CompareOffers(in).cheapest, 1);
+}
+
+}  // namespace
+}  // namespace fa3
+
+namespace fa3 {
+namespace {
+
+// An offer whose regular payments repay it within the fixed period: its
+// effective rate is the rate of those payments, not the bound of a debt left.
+TEST(CompareEngine, AnOfferRepaidWithinItsFixedPeriodShowsTheRateOfItsPayments) {
+  struct Case {
+    double volume, payout, nominal, repayment;
+    int years;
+    const char* effective;
+  } const cases[] = {
+      {200000, 100, 5, 10, 20, "5.12"},  // at full payout the nominal rate, compounded monthly
+      {300000, 98, 3, 10, 25, "3.54"},
+      {100000, 100, 12, 10, 25, "12.68"},
+  };
+  for (const Case& c : cases) {
+    CompareInputs in;
+    in.volume = c.volume;
+    in.followUpRate = 6;
+    in.offers[0] = Offer{c.payout, c.nominal, c.repayment, c.years};
+    const CompareResults r = CompareOffers(in);
+    ASSERT_TRUE(r.offers[0].effectiveRate);
+    EXPECT_EQ(Cents(*r.offers[0].effectiveRate), c.effective) << c.volume << " " << c.repayment;
+    EXPECT_EQ(r.offers[0].run.debtFree, DebtFree::Repaid);
+    EXPECT_LE(r.offers[0].run.months, 12 * c.years);
+  }
+  // Special repayments and a new repayment do not change what the bank quotes.
+  CompareInputs in = FirstRun();
+  in.offers[0]->specialRepayment = 10000;
+  in.offers[1]->followUpRepayment = 4;
+  const CompareResults r = CompareOffers(in);
+  EXPECT_EQ(Cents(*r.offers[0].effectiveRate), "3.56");
+  EXPECT_EQ(Cents(*r.offers[1].effectiveRate), "3.63");
+}
+
+TEST(CompareEngine, ASpecialRepaymentThatClearsTheDebtEndsTheLoanInThatMonth) {
+  // 100000 at 4 % with 2 % repayment: after the first year about 97960 are left.
+  const LoanTerms terms{100000, ComputeMonthlyRate(100000, 4, 2), 4, 120, 200000, std::nullopt};
+  const MonthRun run = RunToDebtFree(terms, 6.0);
+  EXPECT_EQ(run.debtFree, DebtFree::Repaid);
+  EXPECT_EQ(run.months, 12);
+  EXPECT_EQ(run.debtAfterFixed, 0.0);
+  EXPECT_FALSE(run.followUpPayment);
+  EXPECT_EQ(run.course.size(), 13u);
+  EXPECT_EQ(run.course.back(), 0.0);
+}
+
+TEST(CompareEngine, TheNewRepaymentSetsTheRateFromTheDebtLeft) {
+  CompareInputs in = FirstRun();
+  in.offers[0]->followUpRepayment = 3;
+  in.offers[1]->followUpRepayment = 0;  // only the interest: never repaid
+  const CompareResults r = CompareOffers(in);
+  const OfferOutcome& a = r.offers[0];
+  ASSERT_TRUE(a.run.followUpPayment);
+  EXPECT_EQ(Cents(*a.run.followUpPayment), Cents(a.run.debtAfterFixed * (6.0 + 3) / 1200));
+  EXPECT_EQ(Cents(a.residualDebt), "190236.45");
+  EXPECT_EQ(r.offers[1].run.debtFree, DebtFree::Never);
+  // Without a new repayment the rate stays.
+  EXPECT_EQ(*r.offers[2].run.followUpPayment, r.offers[2].monthlyRate);
+}
+
+TEST(CompareEngine, NewInputsOutOfRangeAreNamed) {
+  const std::array<std::string, kOfferCount> names = {"Angebot 1", "Angebot 2", "Angebot 3", "Angebot 4"};
+  CompareInputs in = FirstRun();
+  in.offers[0]->specialRepayment = -1;
+  in.offers[1]->followUpRepayment = 10.01;
+  in.offers[2]->followUpRepayment = -0.5;
+  const CompareResults r = CompareOffers(in);
+  EXPECT_EQ(PlausibilityText(r.findings, names),
+            "Angebot 1: Sondertilgung pro Jahr außerhalb der Grenzen (nicht unter 0)\r\n"
+            "Angebot 2: Tilgung nach Zinsbindung außerhalb der Grenzen (0 bis 10 %)\r\n"
+            "Angebot 3: Tilgung nach Zinsbindung außerhalb der Grenzen (0 bis 10 %)");
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_FALSE(r.offers[k].plausible);
+    EXPECT_TRUE(r.offers[k].cheapestAt.empty());
+    EXPECT_TRUE(r.offers[k].costByFollowUp.empty());
+  }
+  in.offers[1]->followUpRepayment = 10;
+  EXPECT_TRUE(CompareOffers(in).offers[1].plausible);
+}
+
+TEST(CompareEngine, TheFollowUpScanCoversEveryRateOnceAndMarksTheEnteredRatesWinner) {
+  const CompareResults r = CompareOffers(FirstRun());
+  // At 6 % Bank C is the cheapest, and its run holds 6 %.
+  bool found = false;
+  for (const RateRun& run : r.offers[2].cheapestAt) found = found || (run.from <= 600 && 600 <= run.to);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(r.offers[0].cheapestAt, (std::vector<RateRun>{{1, 382}}));
+  EXPECT_TRUE(r.offers[1].cheapestAt.empty());
+  EXPECT_EQ(r.offers[2].cheapestAt, (std::vector<RateRun>{{383, 994}}));
+  // The chart every quarter percent up to where the rate no longer repays.
+  ASSERT_FALSE(r.offers[2].costByFollowUp.empty());
+  EXPECT_EQ(r.offers[2].costByFollowUp.front().first, 0.25);
+  EXPECT_EQ(r.offers[2].costByFollowUp[23].first, 6.0);
+  EXPECT_EQ(Cents(r.offers[2].costByFollowUp[23].second), "199071.93");
 }
 
 }  // namespace

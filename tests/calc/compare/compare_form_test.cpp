@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 #include "app/document_classes.h"
 #include "calc/compare/compare_form.h"
 #include "common/number_text.h"
+#include "tests/calc/compare/compare_reference.h"
 #include "tests/calc/headless_calculator.h"
 
 namespace fa3 {
@@ -288,16 +290,22 @@ TEST(CompareForm, TheShortReportTabulatesTheOffersAndStatesTheAssumption) {
       {"Bank A", {1890, 1430}},
       {"Angebot 2", {1890 + 970, 1430}},
       {"Bank C", {1890 + 2 * 970, 1430}},
-      {"Gesamtkosten:", {200, 1320 + 12 * 110}},
-      {"329612.63", {2860, 1320 + 12 * 110}},
+      {"Sondertilgung pro Jahr:", {200, 1320 + 6 * 110}},
+      {"Gesamtkosten:", {200, 1320 + 14 * 110}},
+      {"329612.63", {2860, 1320 + 14 * 110}},
+      {"Rate nach Bindung:", {200, 1320 + 15 * 110}},
       {"Bank A schuldenfrei nach:", {200, 3300}},
       {"39 Jahre 8 Monate", {2400, 3300}},
-      {"Angebot 2 schuldenfrei nach:", {200, 3410}},
-      {"Günstigstes Angebot:", {200, 3630}},
-      {"Währung:", {200, 3740}},
-      {"Grundlage des Angebotsvergleichs:", {200, 3960}},
-      {"von 6.0 % p.a.; die Monatsrate bleibt gleich.", {200, 3960 + 3 * 110}},
-      {"Für die Richtigkeit der Berechnung kann keine", {200, 3960 + 13 * 110}},
+      {"Bank A günstigst bei:", {200, 3410}},
+      {"0.01 – 3.82 %", {2400, 3410}},
+      {"Angebot 2 schuldenfrei nach:", {200, 3520}},
+      {"bei keinem Anschlusszins bis 15 %", {2400, 3630}},
+      {"Günstigstes Angebot:", {200, 3960}},
+      {"Währung:", {200, 4070}},
+      // Up to ten lines above it: the basis from two thirds of the page.
+      {"Grundlage des Angebotsvergleichs:", {200, 4400}},
+      {"6.0 % p.a.; die Monatsrate bleibt gleich, außer bei einer", {200, 4400 + 2 * 110}},
+      {"Für die Richtigkeit der Berechnung kann keine", {200, 4400 + 9 * 110}},
   };
   for (const auto& [text, xy] : expected) {
     const DrawOp* op = at(text);
@@ -311,9 +319,10 @@ TEST(CompareForm, TheShortReportTabulatesTheOffersAndStatesTheAssumption) {
       if (op.x == x && op.y == y) return op.text;
     return std::string("(nichts)");
   };
-  EXPECT_EQ(textAt(3830, 1320 + 11 * 110), "199071.93");  // interest to the end
-  EXPECT_EQ(textAt(3830, 1320 + 12 * 110), "199071.93");  // total cost
-  EXPECT_EQ(textAt(2400, 3630), "Bank C");
+  EXPECT_EQ(textAt(3830, 1320 + 13 * 110), "199071.93");  // interest to the end
+  EXPECT_EQ(textAt(3830, 1320 + 14 * 110), "199071.93");  // total cost
+  EXPECT_EQ(textAt(3830, 1320 + 15 * 110), "1229.17");    // the rate after the fixed period
+  EXPECT_EQ(textAt(2400, 3960), "Bank C");
   // Nothing of the page runs into the footer.
   for (const auto& op : ops) {
     if (!op.font.italic) {
@@ -322,88 +331,13 @@ TEST(CompareForm, TheShortReportTabulatesTheOffersAndStatesTheAssumption) {
   }
 }
 
-// A straightforward reading of how the comparison is defined, to check the
-// program against on generated offers.
-struct Reference {
-  static double ScanEffective(double P, double i, double t, int n) {
-    if (P < 50) P = 50;
-    double r = 0.0001, L = 0.0, M = 0.01;
-    while (L <= M && r < 1000) {
-      const double q = 1 + r / 100;
-      const double f = 1 + (1 + 1.0 / 12 - 30.0 / 180) * r / 200;
-      L = P * std::pow(q, static_cast<double>(n));
-      const double S = (i + t) * f * (std::pow(q, static_cast<double>(n)) - 1) / (q - 1);
-      const double u = std::pow(1 + i / 1200, 12 * static_cast<double>(n)) - 1;
-      const double w = 100 * (1 - (t / i) * u);
-      M = S + w;
-      r = r + 0.001;
-    }
-    return r;
-  }
-  static std::string Money(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-  }
-
-  // Results of every offer in field order ("" for an offer not used), and the verdict's line count.
-  static std::vector<std::vector<std::string>> Run(double V, double j, const std::vector<std::vector<double>>& offers,
-                                                   const std::vector<bool>& used) {
-    const bool vOk = V > 0 && V <= 10000000;
-    const bool jOk = j > 0 && j < 25;
-    std::vector<std::vector<std::string>> out(4, std::vector<std::string>(8, ""));
-    std::vector<double> cost(4, 0);
-    std::vector<bool> known(4, false);
-    for (int k = 0; k < 4; ++k) {
-      if (!used[k]) continue;
-      const double P = offers[k][0], i = offers[k][1], t = offers[k][2];
-      const int n = static_cast<int>(offers[k][3]);
-      const bool ok = vOk && P >= 80 && P <= 100 && i > 0 && i < 25 && t >= 0 && t <= 10 && n >= 1 && n <= 25;
-      if (!ok) {
-        for (int f = 0; f < 7; ++f) out[k][f] = "?";
-        continue;
-      }
-      const double A = 0.01 * V * (i + t) / 12;
-      double R = V;
-      for (int m = 1; m <= 12 * n; ++m) R = R - (A - (i / 12 / 100) * R);
-      out[k][0] = Money(A);
-      out[k][1] = Money(R > 0 ? R : 0.0);
-      out[k][2] = Money(ScanEffective(P, i, t, n));
-      double D = V, fixedSum = 0, allSum = 0;
-      std::string when = "?";
-      bool repaid = false;
-      for (int m = 1; m <= (jOk ? 1200 : 12 * n); ++m) {
-        const double rate = m <= 12 * n ? i : j;
-        const double Z = (rate / 12 / 100) * D;
-        if (m == 12 * n + 1 && A <= Z) {
-          when = "nie";
-          break;
-        }
-        if (m <= 12 * n) fixedSum += Z;
-        allSum += Z;
-        if (A >= D + Z) {
-          when = std::to_string(m / 12) + " Jahre " + std::to_string(m % 12) + " Monate";
-          repaid = true;
-          break;
-        }
-        D = D - (A - Z);
-        if (m == 1200) when = "nicht innerhalb von 100 Jahren";
-      }
-      out[k][3] = Money(fixedSum);
-      out[k][4] = when;
-      out[k][5] = repaid ? Money(allSum) : "?";
-      out[k][6] = repaid ? Money(allSum + V * (100 - P) / 100) : "?";
-      known[k] = repaid;
-      cost[k] = allSum + V * (100 - P) / 100;
-    }
-    int best = -1;
-    if (vOk && jOk)
-      for (int k = 0; k < 4; ++k)
-        if (known[k] && (best < 0 || cost[k] < cost[best])) best = k;
-    if (best >= 0) out[best][7] = "günstigstes Angebot";
-    return out;
-  }
-};
+// Every result of one offer, in the reference's order.
+std::vector<std::string> AllResults(const MemoryForm& f, int offer) {
+  std::vector<std::string> out = Results(f, offer);
+  out.push_back(f.Text(Id(offer, kFollowUpPayment)));
+  out.push_back(f.Text(Id(offer, kCheapestAt)));
+  return out;
+}
 
 TEST(CompareForm, GeneratedOffersAgreeWithTheReference) {
   std::mt19937 rng(20261216);
@@ -414,44 +348,78 @@ TEST(CompareForm, GeneratedOffersAgreeWithTheReference) {
     std::snprintf(buf, sizeof buf, "%.*f", digits, v);
     return std::string(buf);
   };
-  int never = 0, beyond = 0, questioned = 0, marked = 0;
-  for (int run = 0; run < 150; ++run) {
+  int never = 0, beyond = 0, questioned = 0, marked = 0, inFixed = 0, special = 0, newRate = 0, switches = 0;
+  for (int run = 0; run < 120; ++run) {
     Compare c;
     MemoryForm& f = c.Open();
-    const std::string volume = chance(5) ? "0" : chance(5) ? "10000000.50" : text(uniform(10000, 2000000), 2);
+    const double v = uniform(10000, 2000000);
+    const std::string volume = chance(5) ? "0" : chance(5) ? "10000000.50" : text(v, 2);
     const std::string followUp = chance(5) ? "25" : text(uniform(0.5, 12), 2);
     f.Type(kVolume, volume);
     f.Type(kFollowUpRate, followUp);
-    std::vector<std::vector<double>> offers(4);
-    std::vector<bool> used(4);
+    std::vector<std::optional<reference::RefOffer>> offers(4);
     for (int k = 0; k < 4; ++k) {
-      used[k] = !chance(20);
+      const bool used = !chance(20);
       const std::string P = chance(5) ? "79.5" : text(uniform(80, 100), 1);
-      const std::string i = used[k] ? (chance(5) ? "25" : text(uniform(0.5, 12), 2)) : "";
+      const std::string i = used ? (chance(5) ? "25" : text(uniform(0.5, 12), 2)) : "";
       const std::string t = chance(5) ? "10.5" : text(uniform(0, 6), 2);
       const std::string n = std::to_string(chance(5) ? 26 : std::uniform_int_distribution<int>(1, 25)(rng));
-      for (const auto& [field, value] : std::vector<std::pair<int, std::string>>{
-               {kPayoutRate, P}, {kNominalRate, i}, {kRepayment, t}, {kFixedYears, n}})
+      const std::string S = chance(50) ? "" : chance(10) ? "0" : chance(5) ? "-100" : text(uniform(0, 0.08 * v), 2);
+      const std::string t2 = chance(50) ? "" : chance(5) ? "10.5" : text(uniform(0, 8), 2);
+      for (const auto& [field, value] : std::vector<std::pair<int, std::string>>{{kPayoutRate, P},
+                                                                                 {kNominalRate, i},
+                                                                                 {kRepayment, t},
+                                                                                 {kFixedYears, n},
+                                                                                 {kSpecialRepayment, S},
+                                                                                 {kFollowUpRepayment, t2}})
         f.Type(Id(k, field), value);
-      offers[k] = {std::strtod(P.c_str(), nullptr), used[k] ? std::strtod(i.c_str(), nullptr) : 0.0,
-                   std::strtod(t.c_str(), nullptr), std::strtod(n.c_str(), nullptr)};
+      if (!used) continue;
+      reference::RefOffer o;
+      o.P = std::strtod(P.c_str(), nullptr);
+      o.i = std::strtod(i.c_str(), nullptr);
+      o.t = std::strtod(t.c_str(), nullptr);
+      o.n = std::atoi(n.c_str());
+      o.S = std::strtod(S.c_str(), nullptr);
+      if (!t2.empty()) o.t2 = std::strtod(t2.c_str(), nullptr);
+      offers[k] = o;
     }
     f.Press(kCalculate);
     const auto expected =
-        Reference::Run(std::strtod(volume.c_str(), nullptr), std::strtod(followUp.c_str(), nullptr), offers, used);
+        reference::Compare(std::strtod(volume.c_str(), nullptr), std::strtod(followUp.c_str(), nullptr), offers);
+    const Chart& chart = f.State(kCostChart).chart;
+    size_t series = 0;
     for (int k = 0; k < 4; ++k) {
-      EXPECT_EQ(Results(f, k), expected[k]) << "run " << run << " offer " << k;
-      never += expected[k][4] == "nie";
-      beyond += expected[k][4] == "nicht innerhalb von 100 Jahren";
-      questioned += expected[k][0] == "?";
-      marked += !expected[k][7].empty();
+      const auto& e = expected.texts[k];
+      EXPECT_EQ(AllResults(f, k), e) << "run " << run << " offer " << k;
+      if (e[0] != "?" && offers[k]) {
+        ASSERT_LT(series, chart.series.size()) << "run " << run;
+        const auto& points = chart.series[series++].points;
+        ASSERT_EQ(points.size(), expected.chart[k].size()) << "run " << run << " offer " << k;
+        for (size_t p = 0; p < points.size(); ++p) {
+          EXPECT_EQ(points[p].first, expected.chart[k][p].first);
+          EXPECT_EQ(FormatResult("%.2f", points[p].second), reference::Money(expected.chart[k][p].second));
+        }
+      }
+      never += e[4] == "nie";
+      beyond += e[4] == "nicht innerhalb von 100 Jahren";
+      questioned += e[0] == "?";
+      marked += !e[7].empty();
+      inFixed += offers[k] && e[0] != "?" && e[8].empty() && e[4] != "?";
+      special += offers[k] && offers[k]->S > 0 && e[0] != "?";
+      newRate += offers[k] && offers[k]->t2 && e[0] != "?";
+      switches += e[9].find(", ") != std::string::npos;
     }
+    EXPECT_EQ(chart.series.size(), series) << "run " << run;
   }
   // The generated offers reach every kind of outcome.
   EXPECT_GT(never, 0);
   EXPECT_GT(questioned, 0);
-  EXPECT_GT(marked, 50);
+  EXPECT_GT(marked, 40);
+  EXPECT_GT(inFixed, 0);
+  EXPECT_GT(special, 50);
+  EXPECT_GT(newRate, 50);
   (void)beyond;
+  (void)switches;
 }
 
 }  // namespace

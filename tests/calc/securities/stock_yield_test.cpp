@@ -43,20 +43,45 @@ TEST(StockYieldForm, FirstRunDefaultsOpenWithoutCalculating) {
   EXPECT_FALSE(s.doc.IsModified());
 }
 
-TEST(StockYieldForm, ChartHasABarForEveryYearWithAYield) {
-  Stocks s;
-  MemoryForm& f = s.Open();
-  EXPECT_TRUE(f.State(kYieldChart).chart.series.at(0).points.empty());
-  f.Press(kCalculate);
-  const Chart& chart = f.State(kYieldChart).chart;
-  EXPECT_EQ(chart.kind, ChartKind::Bars);
-  ASSERT_EQ(chart.series.size(), 1u);
-  std::vector<std::pair<double, double>> expected;
-  const Cells yields = s.YieldColumn();
-  for (size_t k = 0; k < yields.size(); ++k)
-    if (yields[k] != "Verlust") expected.emplace_back(static_cast<double>(k + 1), std::stod(yields[k]));
-  EXPECT_EQ(chart.series[0].points, expected);
-  EXPECT_FALSE(expected.empty());
+// Every year has a bar: the grid's yield, a loss year its loss below the
+// axis (what the loss verdict shows for a holding sold then); a year without
+// a figure is named under the chart.
+TEST(StockYieldForm, ChartDrawsLossesBelowTheAxisAndNamesYearsWithoutAFigure) {
+  using Bars = std::vector<std::pair<double, double>>;
+  const std::string lossNote = "Unter der Achse: Verlust, die durchschnittliche jährliche Rendite auf den Kaufpreis";
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, const char*>> typed;
+    Bars bars;
+    std::string note;
+  } cases[] = {
+      {"defaults: years 1 and 2 at a loss",
+       {},
+       {{1, -14.0}, {2, -3.5}, {3, 0.36}, {4, 2.66}, {5, 2.22}, {6, 1.9}, {7, 1.66}},
+       lossNote},
+      {"a loss throughout: the last bar is the yield shown",
+       {{kTerm, "5"}, {kRepayment, "700"}, {1039, "10"}, {1040, "10"}, {1041, "10"}, {1042, "10"}, {1018, "10"}},
+       {{1, -29.0}, {2, -14.0}, {3, -9.0}, {4, -6.5}, {5, -5.0}},
+       lossNote},
+      {"a loss, then a year beyond the rate limit",
+       {{kPrice, "1"}, {kTerm, "2"}, {kRepayment, "0.5"}, {1039, "0"}, {1040, "100000000000"}},
+       {{1, -50.0}},
+       lossNote + "; Jahr 2 ohne Balken: nicht berechenbar"},
+      {"every year beyond the rate limit", {{kPrice, "0.00000001"}, {kTerm, "3"}}, {}, "Jahre 1, 2, 3 ohne Balken: nicht berechenbar"},
+      {"profit in every year", {{kPrice, "500"}, {kTerm, "2"}, {kRepayment, "650"}}, {{1, 42.0}, {2, 26.15}}, ""},
+  };
+  for (const auto& c : cases) {
+    Stocks s;
+    MemoryForm& f = s.Open();
+    EXPECT_TRUE(f.State(kYieldChart).chart.series.at(0).points.empty());
+    for (const auto& [id, text] : c.typed) f.Type(id, text);
+    f.Press(kCalculate);
+    const Chart& chart = f.State(kYieldChart).chart;
+    EXPECT_EQ(chart.kind, ChartKind::Bars) << c.what;
+    ASSERT_EQ(chart.series.size(), 1u) << c.what;
+    EXPECT_EQ(chart.series[0].points, c.bars) << c.what;
+    EXPECT_EQ(chart.note, c.note) << c.what;
+  }
 }
 
 TEST(StockYieldForm, DefaultsProfitWithEarlyYearsAtALoss) {

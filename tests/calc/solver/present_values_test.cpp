@@ -105,6 +105,21 @@ std::vector<Stream> Streams(Random& rnd) {
     }
     streams.push_back(s);
   }
+  for (int i = 0; i < 6; ++i) {
+    // Equal payments on both sides, one month paying out a hair more and a
+    // later one returning a little more: the sums cross, by rounding, near a
+    // rate below 50 %; the months after return at least what they pay out.
+    Stream s(6 + rnd.Below(40));
+    for (std::size_t m = 0; m < s.size(); ++m) {
+      s.outlays[m] = s.returns[m] = std::round(rnd.Between(-2e5, 1e6));
+    }
+    const std::size_t shortMonth = rnd.Below(4);
+    const std::size_t laterMonth = shortMonth + 1 + rnd.Below(4);
+    const double gap = 1e6 * static_cast<double>(s.size()) * 0x1p-52 * rnd.Between(0.1, 10.0);
+    s.outlays[shortMonth] += gap;
+    s.returns[laterMonth] += gap * std::pow(rnd.Between(1.0, 1.5), static_cast<double>(laterMonth - shortMonth) / 12.0);
+    streams.push_back(s);
+  }
   return streams;
 }
 
@@ -177,6 +192,46 @@ TEST(PresentValues, BoundsNeverClearAStretchWithACrossing) {
   EXPECT_GT(clearStretches, 1000);
   RecordProperty("stretchesWithCrossing", stretchesWithCrossing);
   RecordProperty("clearStretches", clearStretches);
+}
+
+// Months that return at least what they pay out cannot turn A >= B into
+// A < B, however the sums round: after the last month that falls short,
+// the bounds need to hold only up to a month where A > B is proven. These
+// streams cancel far inside the rounding of their whole sums, so only that
+// proves them clear over every rate.
+TEST(PresentValues, MonthsReturningTheirOutlayKeepTheSumsApart) {
+  struct Case {
+    std::string label;
+    Stream stream;
+  };
+  std::vector<Case> cases;
+  {
+    Stream s(1000);
+    for (std::size_t m = 0; m < s.size(); ++m) s.outlays[m] = s.returns[m] = 1.0;
+    s.returns[0] = 1.0 + 1e-11;
+    cases.push_back({"1 against 1 for 1000 months, a hair more in month 0", s});
+  }
+  {
+    Stream s(3000);
+    for (std::size_t m = 0; m < s.size(); ++m) {
+      s.outlays[m] = -2.5 - static_cast<double>(m % 7);
+      s.returns[m] = m % 5 == 0 ? s.outlays[m] : std::nextafter(s.outlays[m], 0.0);
+    }
+    cases.push_back({"negative amounts, returns above outlays by a unit in the last place", s});
+  }
+  {
+    Stream s(2000);
+    for (std::size_t m = 0; m < s.size(); ++m) s.outlays[m] = s.returns[m] = 1000.0;
+    s.returns[0] += 1e-8;
+    s.outlays[2] += 1e-10;  // short, but month 0 gave more
+    cases.push_back({"a month short early on", s});
+  }
+  for (const Case& c : cases) {
+    const Stream& s = c.stream;
+    const CashFlowPresentValues flow(s.outlays.data(), s.returns.data(), s.size());
+    EXPECT_TRUE(flow.Bound(0.0, kRateLimit).clear) << c.label;
+    EXPECT_TRUE(flow.Bound(0.25, 0.25).clear) << c.label;
+  }
 }
 
 }  // namespace

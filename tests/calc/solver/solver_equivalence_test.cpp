@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/solver/effektiv_solver.h"
@@ -287,6 +288,29 @@ std::vector<Case> GeneratedCases() {
 
 std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
+// Runs both searches on the case and compares what the user sees.
+std::pair<solver_test::Run, solver_test::Run> ExpectSameAsThePlainScan(const Case& c) {
+  auto plain = RunSolver(&SolverPlainScan, c.stream, c.goOn, c.limit, c.check);
+  auto fast = RunSolver(&CEffektivSolver::Solve, c.stream, c.goOn, c.limit, c.check);
+
+  EXPECT_EQ(Bits(fast.result.rate), Bits(plain.result.rate)) << fast.result.rate << " vs " << plain.result.rate;
+  EXPECT_EQ(fast.result.passes, plain.result.passes);
+  EXPECT_EQ(fast.result.aborted, plain.result.aborted);
+  EXPECT_EQ(fast.result.limitReached, plain.result.limitReached);
+  EXPECT_EQ(fast.questions, plain.questions);
+  EXPECT_FALSE(fast.progress.empty());
+  if (!fast.progress.empty()) {
+    EXPECT_EQ(fast.progress.front(), 0);
+    EXPECT_EQ(fast.progress.back(), plain.progress.back());
+  }
+  // Between the first pass and the last, the shown value only rises
+  // (the pass before a question is shown as the scan shows it).
+  for (std::size_t p = 2; fast.questions == 0 && p + 1 < fast.progress.size(); ++p) {
+    EXPECT_GE(fast.progress[p], fast.progress[p - 1]);
+  }
+  return {std::move(plain), std::move(fast)};
+}
+
 TEST(FastSearch, EqualsThePlainScanOnGeneratedStreams) {
   const std::vector<Case> cases = GeneratedCases();
   std::int64_t plainPasses = 0;
@@ -294,22 +318,7 @@ TEST(FastSearch, EqualsThePlainScanOnGeneratedStreams) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE("case " + std::to_string(i) + " (" + c.label + ")");
-    const auto plain = RunSolver(&SolverPlainScan, c.stream, c.goOn, c.limit, c.check);
-    const auto fast = RunSolver(&CEffektivSolver::Solve, c.stream, c.goOn, c.limit, c.check);
-
-    EXPECT_EQ(Bits(fast.result.rate), Bits(plain.result.rate)) << fast.result.rate << " vs " << plain.result.rate;
-    EXPECT_EQ(fast.result.passes, plain.result.passes);
-    EXPECT_EQ(fast.result.aborted, plain.result.aborted);
-    EXPECT_EQ(fast.result.limitReached, plain.result.limitReached);
-    EXPECT_EQ(fast.questions, plain.questions);
-    ASSERT_FALSE(fast.progress.empty());
-    EXPECT_EQ(fast.progress.front(), 0);
-    EXPECT_EQ(fast.progress.back(), plain.progress.back());
-    // Between the first pass and the last, the shown value only rises
-    // (the pass before a question is shown as the scan shows it).
-    for (std::size_t p = 2; fast.questions == 0 && p + 1 < fast.progress.size(); ++p) {
-      EXPECT_GE(fast.progress[p], fast.progress[p - 1]);
-    }
+    const auto [plain, fast] = ExpectSameAsThePlainScan(c);
     plainPasses += plain.result.passes;
     fastWork += fast.result.evaluations + fast.result.boundEvaluations;
   }
@@ -317,6 +326,59 @@ TEST(FastSearch, EqualsThePlainScanOnGeneratedStreams) {
   EXPECT_LT(fastWork * 20, plainPasses);
   RecordProperty("plainPasses", std::to_string(plainPasses));
   RecordProperty("fastSweeps", std::to_string(fastWork));
+}
+
+// The same amount paid and returned in most months, some returning a few
+// units in the last place more: the present values cancel up to a gap far
+// inside the rounding of the sums, so whether and where the computed sums
+// cross is decided by rounding. By kind, the gap is
+//   0: a hair more returned in month 0, no month short: no crossing;
+//   1: a hair more paid out in one month and a little more returned in a
+//      later one: the exact values cross at a rate below 50 %;
+//   2: a hair more returned in month 0 and paid out in the last month;
+//   3: as 1 with the month short being month 0.
+Stream Cancelling(Random& rnd, int kind) {
+  const std::size_t months = 3 + rnd.Below(22);
+  Stream s(months);
+  double total = 0.0;
+  for (std::size_t m = 0; m < months; ++m) {
+    if (m > 0 && rnd.Chance(0.15)) {
+      continue;
+    }
+    const double amount = m == 0 ? 1000.0 : (rnd.Chance(0.2) ? -1.0 : 1.0) * Cents(rnd.Between(1.0, 1e6));
+    s.outlays[m] = amount;
+    s.returns[m] = rnd.Chance(0.2) ? amount + std::fabs(amount) * std::floor(rnd.Between(1.0, 5.0)) * 0x1p-52 : amount;
+    total += std::fabs(amount);
+  }
+  const double gap = rnd.Chance(0.7) ? rnd.Between(0.25, 64.0) * total * 0x1p-52
+                                     : 1000 * std::pow(10.0, rnd.Between(-12.0, -6.0));
+  if (kind == 0 || kind == 2) {
+    s.returns[0] += gap;
+    if (kind == 2) {
+      s.outlays[months - 1] += gap * rnd.Between(0.3, 3.0);
+    }
+  } else {
+    const std::size_t shortMonth = kind == 3 ? 0 : rnd.Below(months - 1);
+    const std::size_t laterMonth = shortMonth + 1 + rnd.Below(months - 1 - shortMonth);
+    s.outlays[shortMonth] += gap;
+    const double crossing = rnd.Between(0.0, 0.5);
+    s.returns[laterMonth] += gap * std::pow(1.0 + crossing, static_cast<double>(laterMonth - shortMonth) / 12.0);
+  }
+  for (int again = 0; again < 20 && !s.Check().Passed(); ++again) {
+    s.returns[months - 1] += gap;
+  }
+  return s;
+}
+
+TEST(FastSearch, EqualsThePlainScanWhereThePresentValuesCancel) {
+  Random rnd(20261217);
+  for (int i = 0; i < 64; ++i) {
+    const int kind = i % 4;
+    Case c{"cancelling, kind " + std::to_string(kind), Cancelling(rnd, kind), rnd.Chance(0.5),
+           i % 8 < 2 ? 1.1 : rnd.Between(0.02, 0.6), std::nullopt};
+    SCOPED_TRACE("case " + std::to_string(i) + " (" + c.label + ")");
+    ExpectSameAsThePlainScan(c);
+  }
 }
 
 }  // namespace
