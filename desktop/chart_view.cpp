@@ -151,6 +151,7 @@ class ChartWidget : public QChartView {
     setFrameShape(QFrame::StyledPanel);
     // A picture, not a stop on the way through the form's fields.
     setFocusPolicy(Qt::NoFocus);
+    viewport()->setFocusPolicy(Qt::NoFocus);
   }
 
   void Show(const Chart& description) {

@@ -32,6 +32,8 @@ CChildFrame::CChildFrame(const CatalogueEntry& entry, std::shared_ptr<CalcDocume
   scroll->setWidget(view_);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  // The frame around the form is no stop of its own on the way through it.
+  scroll->setFocusPolicy(Qt::NoFocus);
   setWidget(scroll);
   resize(sizeHint());
   connect(view_, &FormView::documentTouched, this, &CChildFrame::DocumentTouched);

@@ -1,11 +1,14 @@
 // The help panes: the program's pages need no browser engine, a light text browser shows them.
 #include "desktop/help_browser.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -47,7 +50,92 @@ QString LinkedStyleSheet(const QUrl& page) {
 
 }  // namespace
 
+namespace {
+
+// A help pane as a screen reader meets it: a read-only document whose text
+// it reads line by line, not the "label" Qt makes of a text browser.
+class HelpPaneAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit HelpPaneAccessible(HelpBrowser* pane) : QAccessibleWidget(pane, QAccessible::Document) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = true;
+    s.multiLine = true;
+    return s;
+  }
+
+  // QAccessibleTextInterface
+  void selection(int index, int* start, int* end) const override {
+    const QTextCursor c = Pane()->textCursor();
+    *start = *end = 0;
+    if (index == 0 && c.hasSelection()) {
+      *start = c.selectionStart();
+      *end = c.selectionEnd();
+    }
+  }
+  int selectionCount() const override { return Pane()->textCursor().hasSelection() ? 1 : 0; }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int) override {
+    QTextCursor c = Pane()->textCursor();
+    c.clearSelection();
+    Pane()->setTextCursor(c);
+  }
+  void setSelection(int, int start, int end) override {
+    QTextCursor c = Cursor(start);
+    c.setPosition(std::clamp(end, 0, characterCount()), QTextCursor::KeepAnchor);
+    Pane()->setTextCursor(c);
+  }
+  int cursorPosition() const override { return Pane()->textCursor().position(); }
+  void setCursorPosition(int position) override { Pane()->setTextCursor(Cursor(position)); }
+  QString text(int start, int end) const override {
+    return Pane()->document()->toPlainText().mid(start, std::max(end - start, 0));
+  }
+  int characterCount() const override { return std::max(Pane()->document()->characterCount() - 1, 0); }
+  QRect characterRect(int offset) const override {
+    const QRect r = Pane()->cursorRect(Cursor(offset));
+    return QRect(Pane()->viewport()->mapToGlobal(r.topLeft()), r.size());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return Pane()->cursorForPosition(Pane()->viewport()->mapFromGlobal(point)).position();
+  }
+  void scrollToSubstring(int start, int) override {
+    Pane()->setTextCursor(Cursor(start));
+    Pane()->ensureCursorVisible();
+  }
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = offset;
+    *end = offset;
+    return {};
+  }
+
+ private:
+  HelpBrowser* Pane() const { return static_cast<HelpBrowser*>(widget()); }
+  QTextCursor Cursor(int position) const {
+    QTextCursor c(Pane()->document());
+    c.setPosition(std::clamp(position, 0, characterCount()));
+    return c;
+  }
+};
+
+QAccessibleInterface* HelpPaneFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("fa3::HelpBrowser") && object && object->isWidgetType())
+    return new HelpPaneAccessible(static_cast<HelpBrowser*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
 HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
+  static const bool installed = [] {
+    QAccessible::installFactory(HelpPaneFactory);
+    return true;
+  }();
+  (void)installed;
   setOpenLinks(false);
   setFrameShape(QFrame::NoFrame);
   document()->setDocumentMargin(8);

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QAccessible>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
@@ -85,6 +86,8 @@ CMainFrame::CMainFrame(SettingsStore& store, QWidget* parent) : QMainWindow(pare
   connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
     ShowMenuFor(w);
     UpdateTitle();
+    // What was calculated in another window is not this one's.
+    if (auto* ready = findChild<QLabel*>(QStringLiteral("readyPane"))) ready->setText(QStringLiteral("Bereit"));
   });
   ShowMenuFor(nullptr);
   // The whole screen from the top-left corner, its title bar and frame inside it too.
@@ -100,8 +103,19 @@ CMainFrame::~CMainFrame() {
   for (CChildFrame* c : Children()) QObject::disconnect(c, nullptr, this, nullptr);
 }
 
-QAction* CMainFrame::Add(QMenu* menu, int id, const QString& text, const QString& tip, const QKeySequence& keys) {
+QAction* CMainFrame::Add(QMenu* menu, int id, const QString& caption, const QString& tip, const QKeySequence& keys) {
+  // "S&peichern\tStrg+S": a reader hears "Speichern" and the key as its key
+  // binding. The key stays the window's (it works whichever menu is shown);
+  // on the item it only acts while its menu is open.
+  const qsizetype tab = caption.indexOf(QLatin1Char('\t'));
+  const QString text = tab < 0 ? caption : caption.left(tab);
   auto* a = new QAction(text, menu ? static_cast<QObject*>(menu) : this);
+  if (tab >= 0 && keys.isEmpty()) {
+    QString shown = caption.mid(tab + 1);
+    shown.replace(QStringLiteral("Strg"), QStringLiteral("Ctrl"));
+    a->setShortcut(QKeySequence(shown, QKeySequence::PortableText));
+    a->setShortcutContext(Qt::WidgetShortcut);
+  }
   a->setObjectName(QStringLiteral("cmd%1").arg(id));
   a->setData(id);
   a->setIcon(CommandIcon(id));
@@ -171,6 +185,7 @@ void CMainFrame::BuildActions() {
 
   auto* status = statusBar();
   status->setObjectName(QStringLiteral("statusbar59393"));
+  status->setAccessibleName(U("Statusleiste"));
   auto* ready = new QLabel(QStringLiteral("Bereit"));
   ready->setObjectName(QStringLiteral("readyPane"));
   status->addWidget(ready, 1);
@@ -397,6 +412,7 @@ CChildFrame* CMainFrame::Attach(CChildFrame* child) {
   area_->addSubWindow(child);
   connect(child, &CChildFrame::saved, this, &CMainFrame::AddRecent);
   connect(child, &CChildFrame::titleChanged, this, &CMainFrame::UpdateTitle);
+  connect(&child->View(), &FormView::announced, this, &CMainFrame::Announce);
   child->show();
   // Before the main window shows, the area has no size yet: its show event fits the window then.
   if (area_->isVisible()) child->FitInside(area_->viewport()->rect());
@@ -480,8 +496,11 @@ void CMainFrame::FileNew() {
   QDialog dialog(this);
   dialog.setWindowTitle(U("Neu"));
   auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(U("&Neue Berechnung:")));
+  auto* caption = new QLabel(U("&Neue Berechnung:"));
+  layout->addWidget(caption);
   auto* list = new QListWidget;
+  list->setAccessibleName(U("Neue Berechnung"));
+  caption->setBuddy(list);
   for (const auto* e : built) list->addItem(QString::fromStdString(e->NewChoiceName()));
   list->setCurrentRow(0);
   // Every entry in sight, without scrolling.
@@ -498,6 +517,15 @@ void CMainFrame::FileNew() {
   BindAccessKeys(&dialog);
   if (dialog.exec() == QDialog::Accepted && list->currentRow() >= 0)
     OpenNew(*built[static_cast<size_t>(list->currentRow())]);
+}
+
+void CMainFrame::Announce(const QString& text) {
+  auto* ready = findChild<QLabel*>(QStringLiteral("readyPane"));
+  if (!ready) return;
+  ready->setText(text);
+  // The pane's name is its text: a screen reader reads out the change.
+  QAccessibleEvent event(ready, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
 }
 
 void CMainFrame::FileOpen() {

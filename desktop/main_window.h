@@ -64,6 +64,8 @@ class CMainFrame : public QMainWindow {
   void StartTextEditor();
   void MailToSupport();
   void OpenWebSite();
+  // A line the status bar shows and a screen reader reads out ("Berechnet: ...").
+  void Announce(const QString& text);
 
  protected:
   void changeEvent(QEvent* event) override;

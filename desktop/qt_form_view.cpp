@@ -80,8 +80,19 @@ class LinesModel : public QAbstractListModel {
     return parent.isValid() ? 0 : static_cast<int>(lines_.size());
   }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-    return Expanded(lines_[static_cast<size_t>(index.row())]);
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const std::string& line = lines_[static_cast<size_t>(index.row())];
+    if (role == Qt::DisplayRole) return Expanded(line);
+    // A reader hears the words, not the blanks that place them.
+    if (role == Qt::AccessibleTextRole) return Q(line).simplified();
+    return {};
+  }
+  // Blank lines space the log out; the cursor and a reader pass over them.
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid() || index.row() >= rowCount()) return Qt::NoItemFlags;
+    const std::string& line = lines_[static_cast<size_t>(index.row())];
+    if (line.find_first_not_of(" \t") == std::string::npos) return Qt::NoItemFlags;
+    return QAbstractListModel::flags(index);
   }
   void Set(std::vector<std::string> lines) {
     beginResetModel();
@@ -358,6 +369,7 @@ int RunModalForm(std::unique_ptr<FormLogic> logic, CalcDocument* doc, SettingsSt
   scroll->setWidget(view);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // a frame, not a stop between the buttons
   auto* layout = new QVBoxLayout(&dialog);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll);
@@ -485,6 +497,8 @@ void FormView::Build() {
         // Row 0 is the grid's fixed header: it stays in place while the rows scroll.
         auto* grid = new QTableWidget(this);
         grid->verticalHeader()->hide();
+        // Tab and Shift+Tab leave the grid; the arrow keys move inside it.
+        grid->setTabKeyNavigation(false);
         grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         grid->horizontalHeader()->setSectionsClickable(false);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -529,7 +543,7 @@ void FormView::Build() {
     }
     w->setObjectName(QStringLiteral("control%1").arg(c.id));
     w->setProperty("fa3ControlId", c.id);
-    w->setAccessibleName(Q(AccessibleName(table, c)));
+    w->setAccessibleName(Q(AccessibleName(table, c, [this](int id) { return Text(id); })));
     if (c.kind == ControlKind::Browser)
       w->setAccessibleDescription(QStringLiteral("Hilfeseite zu „%1“").arg(Q(table.title)));
     placed_.push_back({&c, w, label});
@@ -649,7 +663,21 @@ QWidget* FormView::Control(int id) const {
   return it == byId_.end() ? nullptr : it->second;
 }
 
-void FormView::AfterReaction() { emit documentTouched(); }
+void FormView::AfterReaction() {
+  RefreshNames();
+  emit documentTouched();
+}
+
+void FormView::RefreshNames() {
+  if (Table().columnName.empty()) return;
+  const ShownText shown = [this](int id) { return Text(id); };
+  for (const Placed& p : placed_) {
+    const QString name = Q(AccessibleName(Table(), *p.control, shown));
+    if (p.widget->accessibleName() != name) p.widget->setAccessibleName(name);
+  }
+}
+
+void FormView::Announce(const std::string& text) { emit announced(Q(text)); }
 
 void FormView::Press(int id) {
   const ControlSpec* c = Table().Find(id);
@@ -734,6 +762,11 @@ bool FormView::IsReadOnly(int id) const {
 
 void FormView::SetReadOnly(int id, bool readOnly) {
   QWidget* w = Control(id);
+  // An input the form closes (a year past the term) is no stop for Tab; the
+  // mouse still reaches it.
+  const ControlSpec* c = Table().Find(id);
+  if (c && c->kind == ControlKind::Edit && w && w->focusPolicy() != Qt::NoFocus)
+    w->setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
   if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(readOnly);
   if (auto* e = qobject_cast<QPlainTextEdit*>(w)) e->setReadOnly(readOnly);
 }
@@ -813,8 +846,13 @@ void FormView::SetChecked(int id, bool checked) {
 void FormView::SetGridSize(int id, int rows, int columns) {
   if (auto* g = qobject_cast<QTableWidget*>(Control(id))) {
     const int before = g->columnCount();
+    const int rowsBefore = g->rowCount();
     g->setRowCount(std::max(rows - 1, 0));
     g->setColumnCount(std::max(columns, 0));
+    // The rows' numbers are never shown; a reader hears none either (a
+    // column such as "Monat" numbers the rows where they have numbers).
+    for (int row = rowsBefore; row < g->rowCount(); ++row)
+      if (!g->verticalHeaderItem(row)) g->setVerticalHeaderItem(row, new QTableWidgetItem(QString()));
     // A heading the form leaves unset is empty, not the column's number.
     for (int column = before; column < g->columnCount(); ++column)
       if (!g->horizontalHeaderItem(column)) g->setHorizontalHeaderItem(column, new QTableWidgetItem(QString()));
@@ -859,7 +897,18 @@ void FormView::SetProgress(int id, int position) {
   }
 }
 
-void FormView::SetChart(int id, Chart chart) { ShowChart(Control(id), chart); }
+void FormView::SetChart(int id, Chart chart) {
+  QWidget* w = Control(id);
+  ShowChart(w, chart);
+  if (!w) return;
+  // A reader hears the chart's title and its course in one sentence.
+  const std::string sentence = ChartSentence(chart);
+  const ControlSpec* c = Table().Find(id);
+  w->setAccessibleName(!sentence.empty() && !chart.title.empty() ? Q(chart.title)
+                       : c                                      ? Q(AccessibleName(Table(), *c))
+                                                                : QString());
+  w->setAccessibleDescription(Q(sentence));
+}
 
 void FormView::SetPainter(int id, std::function<void(Canvas&)> painter) {
   QWidget* old = Control(id);

@@ -87,6 +87,7 @@ class FormView : public QWidget, public Form {
   void ShowPage(int id, const std::string& location) override;
   void RepaintNow(int id) override;
   Answer Message(const std::string& text, MessageButtons buttons, MessageIcon icon) override;
+  void Announce(const std::string& text) override;
   void SetWaitCursor(bool on) override;
   std::optional<std::string> ChooseFile(const FileChoice& choice) override;
   bool Print(const PrintJob& job, PrintMode mode) override;
@@ -102,6 +103,8 @@ class FormView : public QWidget, public Form {
   void documentTouched();
   // EndDialog on a view that is not a modal window.
   void endRequested(int result);
+  // A line for the status bar that a screen reader reads out.
+  void announced(const QString& text);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -120,6 +123,8 @@ class FormView : public QWidget, public Form {
   void TextEdited(int id);
   void Selected(int id);
   void AfterReaction();
+  // Names that carry a field's text (a column's offer) follow that text.
+  void RefreshNames();
   int DefaultButton() const;
 
   std::unique_ptr<FormLogic> logic_;

@@ -1,7 +1,12 @@
 #include "forms/accessible_name.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
+
+#include "common/number_text.h"
+#include "forms/input_check.h"
+#include "forms/reading_order.h"
 
 namespace fa3 {
 namespace {
@@ -88,12 +93,104 @@ std::string PlainCaption(const std::string& caption) {
   return Trimmed(out);
 }
 
-std::string AccessibleName(const FormSpec& table, const ControlSpec& control) {
+namespace {
+
+bool Blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+// One line: a reader reads a field of several lines as one.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  bool space = false;
+  for (const char c : text) {
+    if (c == '\r' || c == '\n' || c == '\t' || c == ' ') {
+      space = !out.empty();
+      continue;
+    }
+    if (space) out += ' ';
+    space = false;
+    out += c;
+  }
+  return out;
+}
+
+// "Angebot 2 (Bank B)": the column's number, and the text of its topmost
+// field where that field is typed into and holds one.
+std::string ColumnPart(const FormSpec& table, const ControlSpec& control, int column, const ShownText& shown) {
+  std::string part = table.columnName + " " + std::to_string(column + 1);
+  const ControlSpec* top = nullptr;
+  for (const ControlSpec& c : table.controls)
+    if (c.rect.x == control.rect.x && ColumnOf(table, c) >= 0 && (!top || c.rect.y < top->rect.y)) top = &c;
+  if (shown && top && top->kind == ControlKind::Edit) {
+    const std::string text = OneLine(shown(top->id));
+    if (!text.empty()) part += " (" + text + ")";
+  }
+  return part;
+}
+
+std::string BaseName(const FormSpec& table, const ControlSpec& control) {
   std::string own = PlainCaption(control.label);
   if (!own.empty()) return own;
   if (control.kind != ControlKind::Browser)
     if (const ControlSpec* text = NeighbouringText(table, control)) return PlainCaption(text->label);
+  // A grid or chart alone is what its window shows.
+  if ((control.kind == ControlKind::Grid || control.kind == ControlKind::Chart) && !table.title.empty())
+    return PlainCaption(table.title);
   return KindName(control.kind);
+}
+
+}  // namespace
+
+std::string AccessibleName(const FormSpec& table, const ControlSpec& control, const ShownText& shown) {
+  if (control.kind == ControlKind::Button && PlainCaption(control.label) == "?")
+    if (const ControlSpec* field = BesideOf(table, control)) return "Hilfe zu " + AccessibleName(table, *field, shown);
+  const int column = ColumnOf(table, control);
+  if (column >= 0) {
+    const std::string own = PlainCaption(control.label);
+    const std::string part = ColumnPart(table, control, column, shown);
+    return own.empty() ? part : own + ", " + part;
+  }
+  return BaseName(table, control);
+}
+
+std::string Announcement(const FormSpec& table, const ShownText& shown) {
+  std::vector<const ControlSpec*> read;
+  for (const ControlSpec& c : table.controls)
+    if (c.flags & kAnnounced) read.push_back(&c);
+  if (read.empty())
+    for (const ControlSpec* c : ReadingOrder(table))
+      if (c->kind == ControlKind::Result && c->id != kPlausibilityField) {
+        read.push_back(c);
+        break;
+      }
+  if (const ControlSpec* verdict = table.Find(kPlausibilityField)) read.push_back(verdict);
+  std::string out;
+  for (const ControlSpec* c : read) {
+    const std::string text = OneLine(shown(c->id));
+    if (text.empty()) continue;
+    const std::string name = AccessibleName(table, *c, shown);
+    out += out.empty() ? "Berechnet: " : ", ";
+    // A field without a caption of its own is named by its column: "Angebot 2 (Bank B): günstigstes Angebot".
+    out += name + (PlainCaption(c->label).empty() && ColumnOf(table, *c) >= 0 ? ": " : " ") + text;
+  }
+  return out.empty() ? "Berechnet" : out;
+}
+
+std::string ChartSentence(const Chart& chart) {
+  std::string out;
+  for (const ChartSeries& s : chart.series) {
+    if (s.points.empty()) continue;
+    const auto& [x0, y0] = s.points.front();
+    const auto& [x1, y1] = s.points.back();
+    auto at = [&chart](double x) {
+      const std::string axis = Blank(chart.xTitle) ? std::string() : chart.xTitle + " ";
+      return "im " + axis + AmountText("%.0f", std::round(x));
+    };
+    const std::string name = Blank(s.name) ? chart.title : s.name;
+    const std::string part = name + " von " + AmountText("%.2f", y0) + " " + at(x0) + " auf " +
+                             AmountText("%.2f", y1) + " " + at(x1);
+    out += out.empty() ? part : "; " + part;
+  }
+  return out;
 }
 
 }  // namespace fa3

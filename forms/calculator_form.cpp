@@ -1,5 +1,6 @@
 #include "forms/calculator_form.h"
 
+#include "forms/accessible_name.h"
 #include "forms/help_pane.h"
 
 namespace fa3 {
@@ -18,6 +19,8 @@ void CalculatorForm::OnOpen(Form& form) {
 void CalculatorForm::OnCommand(Form& form, int id) {
   if (id == kCalculateButton) {
     Calculate(form);
+    // The results change where the user is not: the status bar reads them out.
+    form.Announce(Announcement(form.Table(), [&form](int field) { return form.Text(field); }));
   } else if (id == setup_.printReport) {
     // The button calculates once, whatever the menu does.
     Calculate(form);

@@ -93,6 +93,9 @@ class Form {
   // A file the user asked for could not be read or written; the text says
   // which and why. A window shows it; a headless run also ends as failed.
   virtual void FileProblem(const std::string& text) { Message(text); }
+  // A short line a screen reader reads out without the user moving there
+  // (the status bar); a window without one ignores it.
+  virtual void Announce(const std::string& /*text*/) {}
   virtual void SetWaitCursor(bool on) = 0;
   virtual std::optional<std::string> ChooseFile(const FileChoice& choice) = 0;
   virtual bool Print(const PrintJob& job, PrintMode mode) = 0;

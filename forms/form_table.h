@@ -33,6 +33,7 @@ enum ControlFlag : unsigned {
   kBorder = 1u << 10,
   kClosesDialog = 1u << 11,  // pressing it ends a modal window
   kTypedText = 1u << 12,     // a drop-down list whose text can also be typed
+  kAnnounced = 1u << 13,     // a result read out after "Berechnung" (see Announcement)
 };
 
 struct DialogRect {
@@ -56,6 +57,11 @@ struct FormSpec {
   int resource = 0;           // form number
   int width = 0, height = 0;  // dialog units
   std::vector<ControlSpec> controls;
+  // Set where like controls stand in columns, one column per offer ("Angebot"):
+  // controls that share a label along a row are then told apart by their
+  // column ("Monatsrate, Angebot 2 (Bank B)", the bracket the text of the
+  // column's topmost field), and a reader goes through them column by column.
+  std::string columnName = {};
 
   const ControlSpec* Find(int id) const {
     for (const auto& c : controls)

@@ -166,6 +166,8 @@ void MemoryForm::SetChart(int id, Chart chart) { Mutable(id).chart = std::move(c
 void MemoryForm::SetPainter(int id, std::function<void(Canvas&)> painter) { Mutable(id).painter = std::move(painter); }
 void MemoryForm::ShowPage(int id, const std::string& location) { Mutable(id).text = location; }
 
+void MemoryForm::Announce(const std::string& text) { session_.announcements.push_back(text); }
+
 Answer MemoryForm::Message(const std::string& text, MessageButtons buttons, MessageIcon icon) {
   Answer answer = Answer::Ok;
   if (buttons == MessageButtons::YesNo) answer = session_.askYesNo ? session_.askYesNo(text, icon) : session_.yesNoAnswer;

@@ -47,6 +47,7 @@ class HeadlessSession {
   bool programsStart = true;              // whether StartProgram succeeds
   std::vector<std::string> fileProblems;  // also shown as messages
   std::vector<FileChoice> fileChoices;    // what the file dialogs offered
+  std::vector<std::string> announcements;  // what the status bar would read out
 
   MemoryForm& Open(std::unique_ptr<FormLogic> logic);  // top-level window, runs its opening
   MemoryForm* Top();                                   // the window on top, null when none is open
@@ -121,6 +122,7 @@ class MemoryForm : public Form {
   void ShowPage(int id, const std::string& location) override;
   void RepaintNow(int) override {}
   Answer Message(const std::string& text, MessageButtons buttons, MessageIcon icon) override;
+  void Announce(const std::string& text) override;
   void FileProblem(const std::string& text) override;
   void SetWaitCursor(bool) override {}
   std::optional<std::string> ChooseFile(const FileChoice& choice) override;

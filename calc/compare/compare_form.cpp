@@ -97,7 +97,7 @@ ControlSpec OfferCell(int offer, int field) {
   }
   if (field == kMark) {
     kind = K::Static;
-    flags = kReadOnly;
+    flags = kReadOnly | kAnnounced;  // the cheapest offer is read out
   }
   // Runs take more than one line.
   if (field == kCheapestAt) {
@@ -111,6 +111,7 @@ ControlSpec OfferCell(int offer, int field) {
 
 FormSpec MakeSpec() {
   FormSpec s{"compare", "Angebotsvergleich", 160, kFormWidth, kFormHeight, {}};
+  s.columnName = "Angebot";
   s.controls = {
       Shared(kVolume, K::Edit, "Kreditvolumen", 5, kRightAligned),
       Shared(kFollowUpRate, K::Edit, "Anschlusszins in % p.a.", 19, kRightAligned),

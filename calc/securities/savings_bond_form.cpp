@@ -44,7 +44,8 @@ FormSpec MakeSpec() {
       {kTypeBNote, K::Label, "* nur Typ B", {10, 100, 100, 10}, 0, {}},
       kColumn.Outcome(kYield, "Rendite:", 115),
       kColumn.Outcome(kReturn, "Ertrag:", 130),
-      {kReturnNote, K::Static, "", {190, 130, 60, 12}, kReadOnly, {}},
+      // Named for a reader; the caption stands nowhere (the field beside "Ertrag:" explains itself).
+      {kReturnNote, K::Static, "Zeitraum des Ertrags", {190, 130, 60, 12}, kReadOnly, {}},
       {kCurrency, K::Static, "Währung", {105, 145, 80, 12}, kReadOnly | kRightAligned, {10, 147, 90, 10}},
       {kPlausibility,
        K::Result,
