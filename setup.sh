@@ -51,6 +51,8 @@ if [ "$mode" = web ]; then
   exit 0
 fi
 
+# The site first, so that the package ships it and the suite holds it to fa3calc.
+[ "$mode" != test ] || time build_web
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 
@@ -62,8 +64,6 @@ case "$mode" in
     )
     # The browser edition: its site, then its module against fa3calc, then the
     # page in headless Chromium.
-    time build_web
-    time env FA3CALC="$PWD/build/tools/fa3calc" FA3_SITE="$PWD/build-web/site" node --test tests/web/
     command -v npm >/dev/null || DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq npm
     time tests/web/page/run.sh build-web/site build/tools/fa3calc
     # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer,

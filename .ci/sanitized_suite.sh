@@ -21,4 +21,8 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-asan -j"$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 1200
+# The screen-reader run, the browser module and lintian check the built program
+# from outside (the bus, Node, the package); the plain suite runs them.
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 1200 \
+  -E '^(desktop_forms_through_atspi|web_run_agrees_with_fa3calc|debian_package_lintian)$'
+
