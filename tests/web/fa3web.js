@@ -13,16 +13,24 @@ const fa3calc = process.env.FA3CALC || path.join(root, 'build', 'tools', 'fa3cal
 // the same program folder.
 const workFolder = '/work';
 
+// The solver shows where its log goes (the user's data folder): both worlds get
+// the same one, a fresh folder of the native run's, named alike in the module.
+const dataHome = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'fa3web-data-'));
+
 async function loadModule() {
   const factory = require(path.join(site, 'fa3.js'));
-  return factory({ print: () => {}, printErr: () => {} });
+  return factory({
+    print: () => {},
+    printErr: () => {},
+    preRun: [(m) => { m.ENV.XDG_DATA_HOME = dataHome; }],
+  });
 }
 
 function runNative(args) {
   const r = spawnSync(fa3calc, args, {
     cwd: workFolder,
     encoding: 'buffer',
-    env: { ...process.env, LC_ALL: 'de_DE.UTF-8', QT_QPA_PLATFORM: 'offscreen' },
+    env: { ...process.env, LC_ALL: 'de_DE.UTF-8', QT_QPA_PLATFORM: 'offscreen', XDG_DATA_HOME: dataHome },
     maxBuffer: 1 << 28,
   });
   return { status: r.status, stdout: r.stdout.toString('utf8'), stderr: r.stderr.toString('utf8') };
