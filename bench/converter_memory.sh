@@ -14,17 +14,7 @@ source "$here/../tests/desktop/xvfb_session.sh"
 xvfb_enter 1400x900 1 "$here/converter_memory.sh" "$fa3"
 export LANG=de_DE.UTF-8
 
-# The process and all its descendants.
-family() {
-  local todo=("$1") p kids
-  while [ ${#todo[@]} -gt 0 ]; do
-    p=${todo[0]}
-    todo=("${todo[@]:1}")
-    echo "$p"
-    kids=$(cat /proc/"$p"/task/*/children 2>/dev/null || true)
-    for k in $kids; do todo+=("$k"); done
-  done
-}
+source "$here/process_family.sh"
 
 # "LABEL: N processes, RSS all X MB, fa3 Y MB"
 measure() {

@@ -68,17 +68,7 @@ time_start() {
   LC_ALL=C awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.3f\n", b - a}'
 }
 
-# The process and all its descendants.
-family() {
-  local todo=("$1") p kids
-  while [ ${#todo[@]} -gt 0 ]; do
-    p=${todo[0]}
-    todo=("${todo[@]:1}")
-    echo "$p"
-    kids=$(cat /proc/"$p"/task/*/children 2>/dev/null || true)
-    for k in $kids; do todo+=("$k"); done
-  done
-}
+source "$here/process_family.sh"
 
 median() { LC_ALL=C sort -n | LC_ALL=C awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
