@@ -21,8 +21,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-asan -j"$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
-# The screen-reader run, the browser module and lintian check the built program
-# from outside (the bus, Node, the package); the plain suite runs them.
+# The screen-reader run, the browser module and the package check the built
+# program from outside (the bus, Node, dpkg and lintian); the plain suite runs
+# them. A sanitized program is no package either: its checks name the source files.
 ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 1200 \
-  -E '^(desktop_forms_through_atspi|web_run_agrees_with_fa3calc|debian_package_lintian)$'
+  -E '^(desktop_forms_through_atspi|web_run_agrees_with_fa3calc|debian_package_contents|debian_package_lintian)$'
 
