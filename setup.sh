@@ -17,7 +17,7 @@ packages=(
   clang libclang-rt-14-dev python3-olefile python3-openpyxl
   emscripten node-acorn nodejs dpkg-dev chromium libjs-chart.js
   lintian
-  python3-pyatspi gir1.2-atspi-2.0 python3-gi dbus-x11 at-spi2-core openbox
+  python3-pyatspi gir1.2-atspi-2.0 python3-gi dbus-x11 at-spi2-core openbox x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

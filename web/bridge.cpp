@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/calc_file.h"
@@ -32,7 +33,11 @@ namespace {
 // as for a native run started there.
 constexpr const char* kWorkFolder = "/work";
 
+// Every call enters it, since a page may have changed folders; the file
+// system's failed calls are costly in the browser, so only when needed.
 void EnterWorkFolder() {
+  char here[64];
+  if (getcwd(here, sizeof here) != nullptr && std::string_view(here) == kWorkFolder) return;
   mkdir(kWorkFolder, 0777);
   if (chdir(kWorkFolder) != 0) {
   }

@@ -23,6 +23,7 @@ class Program:
     def __init__(self):
         self.events = []  # (time, type, source name, source role, any_data text)
         self.focus = None
+        self.focus_kept = 0.0
         env = dict(os.environ)
         env.update(
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
@@ -79,6 +80,9 @@ class Program:
         while True:
             while context.pending():
                 context.iteration(False)
+            if time.monotonic() - self.focus_kept >= 0.5:
+                _keep_focus()
+                self.focus_kept = time.monotonic()
             if time.monotonic() >= end:
                 return
             time.sleep(0.02)
@@ -116,11 +120,36 @@ class Program:
         return self.wait(probe, seconds, "a window '%s'" % name_start)
 
 
+def _window_manager_running():
+    root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True)
+    return "window id" in root.stdout
+
+
+def _keep_focus():
+    """Without a window manager nobody hands the focus on when a dialog closes,
+    and keys go nowhere: give it to the program's top window, as one would."""
+    if _window_manager_running():
+        return
+    tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout
+    focus = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
+    for line in tree.splitlines():  # top of the stack first
+        parts = line.split()
+        if not parts or not parts[0].startswith("0x") or '("fa3" ' not in line:
+            continue
+        info = subprocess.run(["xwininfo", "-id", parts[0]], capture_output=True, text=True).stdout
+        if "IsViewable" in info and "Override Redirect State: no" in info:
+            if focus != str(int(parts[0], 16)):
+                subprocess.run(["xdotool", "windowfocus", "--sync", parts[0]], check=False)
+            return
+
+
 def keys(*names):
+    _keep_focus()
     subprocess.run(["xdotool", "key", "--delay", "40"] + list(names), check=True)
 
 
 def type_text(text):
+    _keep_focus()
     subprocess.run(["xdotool", "type", "--delay", "40", text], check=True)
 
 

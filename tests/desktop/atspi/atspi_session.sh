@@ -11,7 +11,7 @@ client=$(realpath "$2")
 launcher=/usr/libexec/at-spi-bus-launcher
 
 skip() { echo "skipped: $*"; exit 77; }
-for tool in Xvfb openbox dbus-launch xdotool; do
+for tool in Xvfb openbox dbus-launch xdotool xprop xwininfo; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (the AT-SPI route needs it)"
 done
 [ -x "$launcher" ] || skip "at-spi2-core is not installed ($launcher missing)"
@@ -27,6 +27,9 @@ cleanup() {
   if [ "$status" -ne 0 ] && [ "$status" -ne 77 ] && [ -s "$work/fa3.log" ]; then
     echo "--- output of the program:" >&2
     tail -n 40 "$work/fa3.log" >&2
+    for log in openbox bus; do
+      [ ! -s "$work/$log.log" ] || { echo "--- $log:" >&2; tail -n 20 "$work/$log.log" >&2; }
+    done
   fi
   rm -rf "$work"
   exit "$status"
@@ -47,8 +50,20 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 eval "$(dbus-launch --sh-syntax)"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
+# The window manager hands the focus on when a dialog closes. Where it cannot
+# run, the client does that itself, so the test goes on without it.
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+for attempt in 1 2; do
+  openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    wm_up || ! kill -0 "${pids[-1]}" 2>/dev/null && break
+    sleep 0.1
+  done
+  wm_up && break
+  echo "openbox did not come up (attempt $attempt):" >&2
+  cat "$work/openbox.log" >&2
+done
 "$launcher" --launch-immediately >"$work/bus.log" 2>&1 &
 pids+=($!)
 

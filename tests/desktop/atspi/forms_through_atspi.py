@@ -179,7 +179,9 @@ def active_child(p):
 
 
 def activate_main():
-    subprocess.run(["xdotool", "search", "--name", "^Finaro 3\\.1 mit", "windowactivate"], check=False)
+    # Without a window manager this fails, and the next key focuses the top window instead.
+    subprocess.run(["xdotool", "search", "--name", "^Finaro 3\\.1 mit", "windowactivate"], check=False,
+                   stderr=subprocess.DEVNULL)
 
 
 def open_neu(p):
