@@ -2,6 +2,7 @@
 // JavaScript with embind. Everything it shows comes from the layers below
 // the faces, so a figure in the page is the desktop's to the cent.
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
 #include <sys/stat.h>
@@ -26,6 +27,12 @@
 #include "forms/settings_store.h"
 #include "forms/table_export.h"
 
+// A text decoded in one piece: a std::string handed over as such crosses
+// byte by byte, which costs more than the smaller calculations themselves.
+EM_JS(emscripten::EM_VAL, fa3_utf8_text, (const char* text, size_t size), {
+  return Emval.toHandle(UTF8ToString(text, size));
+});
+
 namespace fa3 {
 namespace {
 
@@ -43,6 +50,10 @@ void EnterWorkFolder() {
   }
 }
 
+emscripten::val JsText(const std::string& text) {
+  return emscripten::val::take_ownership(fa3_utf8_text(text.data(), text.size()));
+}
+
 RunFace BrowserFace() {
   RunFace face;
   face.noPdfReason =
@@ -58,8 +69,8 @@ emscripten::val Run(emscripten::val args) {
   const int status = RunHeadlessCommand(list, out, err, BrowserFace());
   emscripten::val result = emscripten::val::object();
   result.set("status", status);
-  result.set("stdout", out.str());
-  result.set("stderr", err.str());
+  result.set("stdout", JsText(out.str()));
+  result.set("stderr", JsText(err.str()));
   return result;
 }
 

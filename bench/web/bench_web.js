@@ -3,6 +3,8 @@
 // module under Node and natively in one process (bench_headless_run), and
 // the site's compressed size.
 //   node bench/web/bench_web.js [build/bench/bench_headless_run]
+// FA3_BENCH_RUNS (11) timed runs each; FA3_BENCH_WARMUP (0) untimed runs first,
+// for the speed after the engine has compiled the module fully.
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
@@ -13,6 +15,7 @@ const w = require('../../tests/web/fa3web.js');
 const harness = process.argv[2] || path.join(w.root, 'build', 'bench', 'bench_headless_run');
 const runs = Number(process.env.FA3_BENCH_RUNS || 11);
 const perForm = Number(process.env.FA3_BENCH_CASES || 30);
+const warmup = Number(process.env.FA3_BENCH_WARMUP || 0);
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -50,6 +53,7 @@ function median(values) {
   let worst = 0;
   for (const [key, c] of slowest) {
     const times = [];
+    for (let k = 0; k < warmup; ++k) mod.run(c.args);
     for (let k = 0; k < runs; ++k) {
       const start = process.hrtime.bigint();
       mod.run(c.args);
