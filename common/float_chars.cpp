@@ -20,6 +20,13 @@
 EM_JS(int, fa3_shortest_exponential, (double value, char* out, int size), {
   return stringToUTF8(value.toExponential(), out, size);
 });
+
+// Number.prototype.toFixed() is exact, as printf is, and many times faster
+// than the C library's printf here; only an exact tie it rounds away from
+// zero where printf rounds to even.
+EM_JS(int, fa3_fixed, (double magnitude, int precision, char* out, int size), {
+  return stringToUTF8(magnitude.toFixed(precision), out, size);
+});
 #endif
 
 namespace fa3 {
@@ -118,17 +125,39 @@ std::string ReadBackShortest(double magnitude) {
   return text;
 }
 
-bool& ReadBackFlag() {
+bool& LibraryRoutesFlag() {
   static bool flag = false;
   return flag;
 }
+
+#if defined(__EMSCRIPTEN__)
+// |value| to `precision` decimals by toFixed(), or nothing where printf must
+// decide: an exact tie, a precision or magnitude outside the exact checks.
+bool FixedByScript(double value, int precision, std::string& text) {
+  if (precision < 0 || precision > 15) return false;
+  const double magnitude = std::fabs(value);
+  // Twice the scaled value, and the error of that product: a tie is an odd
+  // whole number there, exactly (below 2^53 both tests are exact).
+  static constexpr double kTwiceTens[] = {2e0, 2e1, 2e2, 2e3, 2e4, 2e5, 2e6, 2e7, 2e8, 2e9, 2e10, 2e11, 2e12, 2e13, 2e14, 2e15};
+  const double twice = kTwiceTens[precision];
+  const double scaled = magnitude * twice;
+  if (!(scaled < 9007199254740992.0)) return false;
+  const double error = std::fma(magnitude, twice, -scaled);
+  if (error == 0 && scaled == std::floor(scaled) && (static_cast<long long>(scaled) & 1) == 1) return false;
+  char buffer[64];
+  fa3_fixed(magnitude, precision, buffer, sizeof buffer);
+  text = std::signbit(value) ? "-" : "";
+  text += buffer;
+  return true;
+}
+#endif
 
 // The shortest digits that read back as |value| (a finite, non-zero double)
 // and the decimal exponent of the first: value = d.ddd × 10^exponent.
 void ShortestDigits(double magnitude, std::string& digits, int& exponent) {
   std::string text;
 #if defined(__EMSCRIPTEN__)
-  if (!ReadBackFlag()) {
+  if (!LibraryRoutesFlag()) {
     char buffer[64];
     fa3_shortest_exponential(magnitude, buffer, sizeof buffer);
     text = buffer;
@@ -176,7 +205,7 @@ bool Lower(const char* p, const char* last, const char* word) {
 
 }  // namespace
 
-void UseReadBackSearch(bool on) { ReadBackFlag() = on; }
+void UseLibraryRoutes(bool on) { LibraryRoutesFlag() = on; }
 
 std::to_chars_result ShortestChars(char* first, char* last, double value) {
   if (!std::isfinite(value) || value == 0) return Put(first, last, Special(value));
@@ -199,6 +228,10 @@ std::to_chars_result FixedShortestChars(char* first, char* last, double value) {
 
 std::to_chars_result FixedChars(char* first, char* last, double value, int precision) {
   if (!std::isfinite(value)) return Put(first, last, Special(value));
+#if defined(__EMSCRIPTEN__)
+  std::string text;
+  if (!LibraryRoutesFlag() && FixedByScript(value, precision, text)) return Put(first, last, text);
+#endif
   return Put(first, last, Printed("%.*f", precision, value));
 }
 

@@ -23,10 +23,10 @@ std::to_chars_result FixedShortestChars(char* first, char* last, double value);
 std::to_chars_result FixedChars(char* first, char* last, double value, int precision);
 std::to_chars_result ScientificChars(char* first, char* last, double value, int precision);
 std::from_chars_result DoubleFromChars(const char* first, const char* last, double& value);
-// In the browser build the shortest digits come from JavaScript's own
-// shortest conversion; this switches to the read-back search instead, so
-// that a test can hold the two to each other.
-void UseReadBackSearch(bool on);
+// In the browser build the shortest digits and most fixed texts come from
+// JavaScript's own conversions; this switches to the read-back search and
+// printf instead, so that a test can hold the two routes to each other.
+void UseLibraryRoutes(bool on);
 }  // namespace portable
 
 }  // namespace fa3

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -74,17 +75,23 @@ emscripten::val Run(emscripten::val args) {
   return result;
 }
 
-// A double's shortest text and its fixed form, by the browser's route or by
-// the read-back search the native tests hold to the standard library (for
-// the tests that hold the two routes to each other).
-std::string ShortestText(double value, bool readBack) {
-  portable::UseReadBackSearch(readBack);
+// A double's shortest text, its fixed form and its texts to 0 … 6 decimals,
+// by the browser's routes or by the read-back search and printf that the
+// native tests hold to the standard library (for the tests that hold the two
+// routes to each other).
+std::string NumberTexts(double value, bool libraryRoutes) {
+  portable::UseLibraryRoutes(libraryRoutes);
   char buffer[400];
-  const auto shortest = ShortestChars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, shortest.ptr);
-  const auto fixed = FixedShortestChars(buffer, buffer + sizeof buffer, value);
-  text += " " + std::string(buffer, fixed.ec == std::errc() ? fixed.ptr : buffer);
-  portable::UseReadBackSearch(false);
+  const auto piece = [&](std::to_chars_result r) {
+    return " " + std::string(buffer, r.ec == std::errc() ? r.ptr : buffer);
+  };
+  std::string text = piece(ShortestChars(buffer, buffer + sizeof buffer, value)).substr(1);
+  text += piece(FixedShortestChars(buffer, buffer + sizeof buffer, value));
+  // Above 10^16 both routes print with printf: nothing to compare, and slow.
+  if (std::fabs(value) < 1e16)
+    for (int precision = 0; precision <= 6; ++precision)
+      text += piece(FixedChars(buffer, buffer + sizeof buffer, value, precision));
+  portable::UseLibraryRoutes(false);
   return text;
 }
 
@@ -425,7 +432,7 @@ class Session {
 EMSCRIPTEN_BINDINGS(fa3) {
   emscripten::function("run", &fa3::Run);
   emscripten::function("formsJson", &fa3::FormsJson);
-  emscripten::function("shortestText", &fa3::ShortestText);
+  emscripten::function("numberTexts", &fa3::NumberTexts);
   emscripten::class_<fa3::Session>("Session")
       .constructor<std::string, std::string, std::string>()
       .function("state", &fa3::Session::state)

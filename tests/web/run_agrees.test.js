@@ -162,9 +162,11 @@ test('a session gives the state fa3calc --json gives for the same steps', () => 
   again.delete();
 });
 
-test("the browser's shortest figures are the read-back search's, which the native tests hold to the library", () => {
+test("the browser's figures are those of the read-back search and printf, which the native tests hold to the library", () => {
   const values = [1510.42, 184426.27, 7.01, 0.1, 0.3, 1e21, 1e22, 123456789012345680000, 5e-324, 1.7976931348623157e308,
-                  2.2250738585072014e-308, 9007199254740993, 1e-7, 0.1 + 0.2];
+                  2.2250738585072014e-308, 9007199254740993, 1e-7, 0.1 + 0.2,
+                  // Exact ties, which printf rounds to even, and near ones.
+                  0.5, 1.5, 2.5, 0.125, 0.375, 2.675, 1.005, 1.0000005, 4503599627370495.5, 2251799813685247.75];
   for (let e = -1074; e <= 1023; e += 1) values.push(2 ** e);
   const bits = new DataView(new ArrayBuffer(8));
   const g = w.generator(4711);
@@ -175,7 +177,9 @@ test("the browser's shortest figures are the read-back search's, which the nativ
     if (Number.isFinite(v)) values.push(v);
     values.push(Math.round(g.next() * 1e11) / 100);
   }
+  // Cent amounts near and at ties of the fixed texts.
+  for (let k = 0; k < 4000; ++k) values.push(Math.round(g.next() * 1e9) / 8, Math.round(g.next() * 1e12) / 1000);
   for (const v of values) {
-    for (const x of [v, -v]) assert.strictEqual(mod.shortestText(x, false), mod.shortestText(x, true), String(x));
+    for (const x of [v, -v]) assert.strictEqual(mod.numberTexts(x, false), mod.numberTexts(x, true), String(x));
   }
 });
