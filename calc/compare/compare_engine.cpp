@@ -1,9 +1,13 @@
 #include "calc/compare/compare_engine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "common/annuity_formulas.h"
+#include "common/number_text.h"
+#include "common/price_indication_rate.h"
 
 namespace fa3 {
 namespace {
@@ -29,11 +33,11 @@ struct FixedPeriod {
   double debt = 0.0;
   double fixedInterest = 0.0;
   bool repaid = false;
-  int32_t months = 0;        // the month of repayment when repaid
-  double lastPayment = 0.0;  // what that month's payment was: the debt and its interest
+  int32_t months = 0;  // the month of repayment when repaid
 };
 
-FixedPeriod RunFixedPeriod(const LoanTerms& t, std::vector<double>* course) {
+// With `payments`, what the borrower pays in each month is booked there.
+FixedPeriod RunFixedPeriod(const LoanTerms& t, std::vector<double>* course, DatedFlows* payments = nullptr) {
   FixedPeriod f;
   f.debt = t.volume;
   const int32_t last = std::min(t.fixedMonths, kLongestFollowedMonths);
@@ -43,15 +47,19 @@ FixedPeriod RunFixedPeriod(const LoanTerms& t, std::vector<double>* course) {
     if (t.monthlyRate >= f.debt + interest) {
       f.repaid = true;
       f.months = m;
-      f.lastPayment = f.debt + interest;
+      // The last payment is the debt and its interest.
+      if (payments) payments->Pay(m, f.debt + interest);
       f.debt = 0.0;
       if (course) course->push_back(0.0);
       return f;
     }
     f.debt = f.debt - (t.monthlyRate - interest);
+    if (payments) payments->Pay(m, t.monthlyRate);
     // The year's special repayment, at most the debt left.
     if (m % 12 == 0 && t.specialRepayment > 0.0) {
-      f.debt -= std::min(t.specialRepayment, f.debt);
+      const double special = std::min(t.specialRepayment, f.debt);
+      if (payments) payments->Pay(m, special);
+      f.debt -= special;
       if (f.debt <= 0.0) {
         f.repaid = true;
         f.months = m;
@@ -84,7 +92,7 @@ FollowUp RunFollowUp(const LoanTerms& t, const FixedPeriod& f, double followUpRa
   double debt = f.debt;
   for (int32_t m = t.fixedMonths + 1; m <= kLongestFollowedMonths; ++m) {
     const double interest = (followUpRate / 12 / 100) * debt;
-    if (m == t.fixedMonths + 1 && payment <= interest) {
+    if (m == t.fixedMonths + 1 && CoversOnlyInterest(payment, interest)) {
       out.debtFree = DebtFree::Never;
       return out;
     }
@@ -101,17 +109,19 @@ FollowUp RunFollowUp(const LoanTerms& t, const FixedPeriod& f, double followUpRa
   return out;
 }
 
-// The present value of the payments at the monthly rate q, less the payout.
-double PaymentsLessPayout(double q, double payout, double monthlyRate, int32_t months, double last) {
-  const double v = 1 / (1 + q);
-  double discount = 1.0;
-  double value = 0.0;
-  for (int32_t m = 1; m < months; ++m) {
-    discount *= v;
-    value += monthlyRate * discount;
-  }
-  return value + last * discount * v - payout;
+// What "Gesamtkosten" shows, in whole cents: offers are told apart by the
+// figure the user reads, not by a difference below it.
+long long ShownCents(double amount) {
+  std::string text = FormatResult("%.2f", amount);
+  std::erase(text, '.');
+  long long cents = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), cents);
+  return error == std::errc() && end == text.data() + text.size() ? cents : std::numeric_limits<long long>::max();
 }
+
+// Whether `cost` makes an offer the new cheapest against `best`: lower in the
+// shown cents, so that of costs that show the same the left offer keeps the mark.
+bool CheaperOnTheCents(double cost, double best) { return ShownCents(cost) < ShownCents(best); }
 
 // The follow-up rate k/100 %, the same number wherever it is tried.
 double FollowUpRateOfStep(int k) { return k / 100.0; }
@@ -142,7 +152,7 @@ void ScanFollowUpRates(const std::array<LoanTerms, kOfferCount>& terms, CompareR
       }
       const double cost = interest + out.offers[k].disagio;
       if (step % kFollowUpChartEvery == 0) out.offers[k].costByFollowUp.emplace_back(rate, cost);
-      if (best < 0 || cost < bestCost) {
+      if (best < 0 || CheaperOnTheCents(cost, bestCost)) {
         best = k;
         bestCost = cost;
       }
@@ -193,19 +203,19 @@ MonthRun RunToDebtFree(double volume, double monthlyRate, double nominalRate, in
   return RunToDebtFree(LoanTerms{volume, monthlyRate, nominalRate, fixedMonths, 0.0, std::nullopt}, followUpRate);
 }
 
-double EffectiveRateOfPayments(double payout, double monthlyRate, int32_t months, double last) {
-  // The present value falls as the rate rises: widen the upper bound until it
-  // is below the payout, then halve the interval to the last bit.
-  double low = 0.0;
-  double high = 0.01;
-  for (int i = 0; i < 64 && PaymentsLessPayout(high, payout, monthlyRate, months, last) > 0.0; ++i) high *= 2;
-  for (int i = 0; i < 200; ++i) {
-    const double mid = (low + high) / 2;
-    if (mid <= low || mid >= high) break;
-    (PaymentsLessPayout(mid, payout, monthlyRate, months, last) > 0.0 ? low : high) = mid;
-  }
-  const double q = (low + high) / 2;
-  return (std::pow(1 + q, 12) - 1) * 100;
+std::optional<double> QuotedEffectiveRate(double payout, const LoanTerms& terms) {
+  // The bank quotes the offer as agreed: no special repayments, and the
+  // debt left at the end of the fixed period counts as paid then.
+  LoanTerms quoted = terms;
+  quoted.specialRepayment = 0.0;
+  quoted.followUpRepayment.reset();
+  DatedFlows flows;
+  flows.Receive(0, payout);
+  const FixedPeriod plain = RunFixedPeriod(quoted, nullptr, &flows);
+  if (!plain.repaid) flows.Pay(quoted.fixedMonths, plain.debt);
+  const auto rate = PriceIndicationRate(flows);
+  if (!rate) return std::nullopt;
+  return *rate * 100;
 }
 
 CompareResults CompareOffers(const CompareInputs& in) {
@@ -236,17 +246,7 @@ CompareResults CompareOffers(const CompareInputs& in) {
     r.residualDebt = o.specialRepayment > 0.0
                          ? r.run.debtAfterFixed
                          : ComputeResidualDebt(in.volume, o.nominalRate, r.monthlyRate, o.fixedYears);
-    // The bank's figure, without special repayments and a new repayment:
-    // where the regular payments repay the loan within the fixed period,
-    // the rate of those payments themselves.
-    const LoanTerms quoted{in.volume, r.monthlyRate, o.nominalRate, 12 * o.fixedYears, 0.0, std::nullopt};
-    const FixedPeriod plain = RunFixedPeriod(quoted, nullptr);
-    if (plain.repaid) {
-      r.effectiveRate =
-          EffectiveRateOfPayments(in.volume * o.payoutRate / 100, r.monthlyRate, plain.months, plain.lastPayment);
-    } else {
-      r.effectiveRate = ComputeEffectiveRate(o.payoutRate, o.nominalRate, o.repayment, o.fixedYears);
-    }
+    r.effectiveRate = QuotedEffectiveRate(in.volume * o.payoutRate / 100, terms[k]);
   }
   if (!anyUsed) out.findings.push_back({-1, Problem::NoOffer});
   // Without a usable follow-up rate most costs are unknown: no offer is called the cheapest.
@@ -254,7 +254,7 @@ CompareResults CompareOffers(const CompareInputs& in) {
     for (int k = 0; k < kOfferCount; ++k) {
       const OfferOutcome& r = out.offers[k];
       if (!r.plausible || r.run.debtFree != DebtFree::Repaid) continue;
-      if (out.cheapest < 0 || r.totalCost < out.offers[out.cheapest].totalCost) out.cheapest = k;
+      if (out.cheapest < 0 || CheaperOnTheCents(r.totalCost, out.offers[out.cheapest].totalCost)) out.cheapest = k;
     }
   ScanFollowUpRates(terms, out);
   return out;

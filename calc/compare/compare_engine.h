@@ -69,10 +69,14 @@ MonthRun RunToDebtFree(const LoanTerms& terms, std::optional<double> followUpRat
 MonthRun RunToDebtFree(double volume, double monthlyRate, double nominalRate, int32_t fixedMonths,
                        std::optional<double> followUpRate);
 
-// The effective rate in percent of payments A in months 1 ... m-1 and `last`
-// in month m against the payout at month 0: the monthly rate q that makes
-// them equal in present value, as ((1+q)^12 - 1)·100.
-double EffectiveRateOfPayments(double payout, double monthlyRate, int32_t months, double last);
+// The effective rate in percent that the bank quotes for an offer, by the
+// current price-indication rule: the annual rate at which the payout at
+// month 0 equals the regular payments of the fixed period and the debt left
+// at its end (or the payments up to the month that repays the loan), each
+// discounted by (1 + r)^(-t/12). Special repayments and a new repayment
+// after the fixed period are not part of the offer. None where no rate
+// below 1000 % explains the payments.
+std::optional<double> QuotedEffectiveRate(double payout, const LoanTerms& terms);
 
 // The follow-up rates tried for the cheapest offer: k/100 % for k = 1 ... 1500.
 inline constexpr int kFollowUpSteps = 1500;
@@ -91,7 +95,7 @@ struct OfferOutcome {
   bool plausible = false;  // false: no figure of the offer is shown
   double monthlyRate = 0.0;
   double residualDebt = 0.0;  // after the fixed period; negative when repaid before its end
-  std::optional<double> effectiveRate;
+  std::optional<double> effectiveRate;  // percent, QuotedEffectiveRate
   double disagio = 0.0;
   double totalCost = 0.0;  // total interest plus disagio, when the run is Repaid
   MonthRun run;
@@ -122,7 +126,7 @@ struct CompareResults {
   bool followUpPlausible = false;
   std::array<OfferOutcome, kOfferCount> offers;
   std::vector<Finding> findings;  // in the order of the fields
-  int cheapest = -1;              // the offer with the lowest total cost; -1 for none
+  int cheapest = -1;  // the offer with the lowest total cost in the cents shown, the left one of equals; -1 for none
 };
 
 CompareResults CompareOffers(const CompareInputs& in);

@@ -10,6 +10,7 @@
 
 #include "calc/compare/compare_engine.h"
 #include "common/number_text.h"
+#include "common/price_indication_rate.h"
 #include "common/report_frame.h"
 #include "forms/calculator_form.h"
 #include "forms/chart.h"
@@ -239,7 +240,7 @@ void ShowOffer(Form& form, int k, const OfferOutcome& r, bool cheapest) {
   }
   set(kMonthlyRate, Amount(r.monthlyRate));
   set(kResidual, Amount(r.residualDebt > 0.0 ? r.residualDebt : 0.0));
-  set(kEffective, r.effectiveRate ? Amount(*r.effectiveRate) : "?");
+  set(kEffective, r.effectiveRate ? PercentHalfUp(*r.effectiveRate) : "?");
   set(kFixedInterest, Amount(r.run.fixedInterest));
   const bool repaid = r.run.debtFree == DebtFree::Repaid;
   switch (r.run.debtFree) {

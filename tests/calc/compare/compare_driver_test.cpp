@@ -50,7 +50,7 @@ TEST_F(CompareDriver, FirstRunFiguresUnderEveryLocale) {
              Control(1126, "Restschuld nach Zinsbindung", "190857.84"),
              Control(1146, "Restschuld nach Zinsbindung", "148296.27"),
              Control(1107, "Effektivzins", "3.56"),
-             Control(1127, "Effektivzins", "3.63"),
+             Control(1127, "Effektivzins", "3.62"),
              Control(1147, "Effektivzins", "3.97"),
              Control(1108, "Zinsen in der Zinsbindung", "77736.45"),
              Control(1128, "Zinsen in der Zinsbindung", "73357.84"),

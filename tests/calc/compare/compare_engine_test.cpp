@@ -5,6 +5,7 @@
 #include "calc/compare/compare_engine.h"
 #include "common/annuity_formulas.h"
 #include "common/number_text.h"
+#include "common/price_indication_rate.h"
 
 namespace fa3 {
 namespace {
@@ -30,7 +31,7 @@ TEST(CompareEngine, FirstRunOffersRankAgainstTheirEffectiveRates) {
   };
   const Expected expected[] = {
       {"1145.83", "190236.45", "3.56", "77736.45", 476, "294754.37", "294754.37"},
-      {"1104.17", "190857.84", "3.63", "73357.84", 521, "324612.63", "329612.63"},
+      {"1104.17", "190857.84", "3.62", "73357.84", 521, "324612.63", "329612.63"},
       {"1229.17", "148296.27", "3.97", "119546.27", 366, "199071.93", "199071.93"},
   };
   for (int k = 0; k < 3; ++k) {
@@ -40,7 +41,7 @@ TEST(CompareEngine, FirstRunOffersRankAgainstTheirEffectiveRates) {
     EXPECT_EQ(Cents(o.monthlyRate), e.rate) << k;
     EXPECT_EQ(Cents(o.residualDebt), e.residual) << k;
     ASSERT_TRUE(o.effectiveRate) << k;
-    EXPECT_EQ(Cents(*o.effectiveRate), e.effective) << k;
+    EXPECT_EQ(PercentHalfUp(*o.effectiveRate), e.effective) << k;
     EXPECT_EQ(Cents(o.run.fixedInterest), e.fixedInterest) << k;
     EXPECT_EQ(o.run.debtFree, DebtFree::Repaid) << k;
     EXPECT_EQ(o.run.months, e.months) << k;
@@ -203,7 +204,7 @@ TEST(CompareEngine, AnOfferRepaidWithinItsFixedPeriodShowsTheRateOfItsPayments) 
     in.offers[0] = Offer{c.payout, c.nominal, c.repayment, c.years};
     const CompareResults r = CompareOffers(in);
     ASSERT_TRUE(r.offers[0].effectiveRate);
-    EXPECT_EQ(Cents(*r.offers[0].effectiveRate), c.effective) << c.volume << " " << c.repayment;
+    EXPECT_EQ(PercentHalfUp(*r.offers[0].effectiveRate), c.effective) << c.volume << " " << c.repayment;
     EXPECT_EQ(r.offers[0].run.debtFree, DebtFree::Repaid);
     EXPECT_LE(r.offers[0].run.months, 12 * c.years);
   }
@@ -212,8 +213,8 @@ TEST(CompareEngine, AnOfferRepaidWithinItsFixedPeriodShowsTheRateOfItsPayments) 
   in.offers[0]->specialRepayment = 10000;
   in.offers[1]->followUpRepayment = 4;
   const CompareResults r = CompareOffers(in);
-  EXPECT_EQ(Cents(*r.offers[0].effectiveRate), "3.56");
-  EXPECT_EQ(Cents(*r.offers[1].effectiveRate), "3.63");
+  EXPECT_EQ(PercentHalfUp(*r.offers[0].effectiveRate), "3.56");
+  EXPECT_EQ(PercentHalfUp(*r.offers[1].effectiveRate), "3.62");
 }
 
 TEST(CompareEngine, ASpecialRepaymentThatClearsTheDebtEndsTheLoanInThatMonth) {

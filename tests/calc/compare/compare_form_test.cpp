@@ -50,7 +50,7 @@ TEST(CompareForm, FirstRunShowsTheThreeOffersAndMarksBankC) {
   ASSERT_TRUE(f.Press(kCalculate));
   EXPECT_EQ(Results(f, 0), (std::vector<std::string>{"1145.83", "190236.45", "3.56", "77736.45", "39 Jahre 8 Monate",
                                                      "294754.37", "294754.37", ""}));
-  EXPECT_EQ(Results(f, 1), (std::vector<std::string>{"1104.17", "190857.84", "3.63", "73357.84", "43 Jahre 5 Monate",
+  EXPECT_EQ(Results(f, 1), (std::vector<std::string>{"1104.17", "190857.84", "3.62", "73357.84", "43 Jahre 5 Monate",
                                                      "324612.63", "329612.63", ""}));
   EXPECT_EQ(Results(f, 2), (std::vector<std::string>{"1229.17", "148296.27", "3.97", "119546.27",
                                                      "30 Jahre 6 Monate", "199071.93", "199071.93",

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +27,9 @@ inline std::string Money(double v) {
   std::snprintf(buf, sizeof buf, "%.2f", v);
   return buf;
 }
+
+// The cents "Gesamtkosten" shows; the cheapest is picked on them.
+inline long long Cents(double v) { return std::llround(std::strtod(Money(v).c_str(), nullptr) * 100); }
 
 inline std::string Years(int m) {
   const int y = m / 12, r = m % 12;
@@ -53,7 +57,7 @@ inline Loop RunLoop(double V, double A, const RefOffer& o, std::optional<double>
     const double rate = m <= fixedEnd ? o.i : *j;
     const double pay = m <= fixedEnd ? A : A2;
     const double Z = rate / 1200 * D;
-    if (m == fixedEnd + 1 && pay <= Z) {
+    if (m == fixedEnd + 1 && pay < Z + 0.005) {
       out.never = true;
       break;
     }
@@ -83,34 +87,41 @@ inline Loop RunLoop(double V, double A, const RefOffer& o, std::optional<double>
   return out;
 }
 
-// The price-indication search as the loan calculator defines it.
-inline double ScanEffective(double P, double i, double t, int n) {
-  if (P < 50) P = 50;
-  double r = 0.0001, L = 0.0, M = 0.01;
-  while (L <= M && r < 1000) {
-    const double q = 1 + r / 100;
-    const double f = 1 + (1 + 1.0 / 12 - 30.0 / 180) * r / 200;
-    L = P * std::pow(q, static_cast<double>(n));
-    const double S = (i + t) * f * (std::pow(q, static_cast<double>(n)) - 1) / (q - 1);
-    const double u = std::pow(1 + i / 1200, 12 * static_cast<double>(n)) - 1;
-    const double w = 100 * (1 - (t / i) * u);
-    M = S + w;
-    r = r + 0.001;
-  }
-  return r;
+// A percentage with two decimals, a half rounded up.
+inline std::string PercentHalfUp(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", std::floor(v * 100 + 0.5) / 100);
+  return buf;
 }
 
-// The annual rate e at which A in months 1 .. m-1 and `last` in month m are worth the payout.
-inline double PaymentsRate(double payout, double A, int m, double last) {
-  auto value = [&](double e) {
+// The bank's effective rate in percent by the current price-indication rule:
+// the annual rate e at which the payout equals the payments A of the fixed
+// period and the debt left at its end, or the payments up to the month that
+// repays the loan, each divided by (1 + e)^(t/12). Plain halving of [0, 10].
+inline double QuotedRate(double V, double P, double i, double A, int n) {
+  std::vector<std::pair<int, double>> paid;  // (month, amount)
+  double D = V;
+  for (int m = 1; m <= 12 * n; ++m) {
+    const double Z = i / 1200 * D;
+    if (A >= D + Z) {
+      paid.emplace_back(m, D + Z);
+      D = 0;
+      break;
+    }
+    paid.emplace_back(m, A);
+    D = D - (A - Z);
+  }
+  if (D > 0) paid.emplace_back(12 * n, D);
+  const double payout = V * P / 100;
+  auto surplus = [&](double e) {
     double v = 0;
-    for (int k = 1; k < m; ++k) v += A / std::pow(1 + e, k / 12.0);
-    return v + last / std::pow(1 + e, m / 12.0) - payout;
+    for (const auto& [m, amount] : paid) v += amount / std::pow(1 + e, m / 12.0);
+    return v - payout;
   };
   double lo = 0, hi = 10;
-  for (int step = 0; step < 100; ++step) {
+  for (int step = 0; step < 200 && hi - lo > 1e-13; ++step) {
     const double mid = (lo + hi) / 2;
-    (value(mid) > 0 ? lo : hi) = mid;
+    (surplus(mid) > 0 ? lo : hi) = mid;
   }
   return (lo + hi) / 2 * 100;
 }
@@ -150,18 +161,7 @@ inline RefResult Compare(double V, double j, const std::vector<std::optional<Ref
       for (int m = 1; m <= 12 * o.n; ++m) R = R - (A[k] - o.i / 1200 * R);
       out[1] = Money(R > 0 ? R : 0.0);
     }
-    RefOffer plain = o;
-    plain.S = 0;
-    plain.t2.reset();
-    const Loop bank = RunLoop(V, A[k], plain, std::nullopt);
-    if (bank.repaid) {
-      // The last month pays the debt left and its interest.
-      double D = V;
-      for (int m = 1; m < bank.month; ++m) D = D - (A[k] - o.i / 1200 * D);
-      out[2] = Money(PaymentsRate(V * o.P / 100, A[k], bank.month, D + o.i / 1200 * D));
-    } else {
-      out[2] = Money(ScanEffective(o.P, o.i, o.t, o.n));
-    }
+    out[2] = PercentHalfUp(QuotedRate(V, o.P, o.i, A[k], o.n));
     out[3] = Money(run.fixedSum);
     out[4] = run.repaid ? Years(run.month) : run.never ? "nie" : run.beyond ? "nicht innerhalb von 100 Jahren" : "?";
     out[5] = run.repaid ? Money(run.allSum) : "?";
@@ -173,7 +173,7 @@ inline RefResult Compare(double V, double j, const std::vector<std::optional<Ref
   int best = -1;
   if (vOk && jOk)
     for (int k = 0; k < 4; ++k)
-      if (ok[k] && known[k] && (best < 0 || cost[k] < cost[best])) best = k;
+      if (ok[k] && known[k] && (best < 0 || Cents(cost[k]) < Cents(cost[best]))) best = k;
   if (best >= 0) res.texts[best][7] = "günstigstes Angebot";
 
   // Every follow-up rate from 0.01 to 15 %.
@@ -190,7 +190,7 @@ inline RefResult Compare(double V, double j, const std::vector<std::optional<Ref
       if (!run.repaid) continue;
       const double c = run.allSum + V * (100 - o.P) / 100;
       if (step % 25 == 0) res.chart[k].emplace_back(jj, c);
-      if (cheapest < 0 || c < lowest) cheapest = k, lowest = c;
+      if (cheapest < 0 || Cents(c) < Cents(lowest)) cheapest = k, lowest = c;
     }
     if (cheapest >= 0) wins[cheapest].push_back(step);
   }
