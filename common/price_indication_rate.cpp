@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/number_text.h"
+
 namespace fa3 {
 
 double& DatedFlows::At(int month) {
@@ -64,6 +66,8 @@ std::optional<double> PriceIndicationRate(const DatedFlows& flows) {
 std::string PercentHalfUp(double percent) {
   if (!std::isfinite(percent)) return "?";
   const double hundredths = std::floor(std::fabs(percent) * 100.0 + 0.5);
+  // Beyond the whole numbers a double holds exactly there is no half to round.
+  if (!(hundredths < 0x1p53)) return FormatResult("%.2f", percent);
   const auto n = static_cast<long long>(hundredths);
   char text[48];
   std::snprintf(text, sizeof text, "%s%lld.%02lld", percent < 0 && n != 0 ? "-" : "", n / 100, n % 100);
