@@ -95,7 +95,7 @@ struct OfferOutcome {
   bool plausible = false;  // false: no figure of the offer is shown
   double monthlyRate = 0.0;
   double residualDebt = 0.0;  // after the fixed period; negative when repaid before its end
-  std::optional<double> effectiveRate;  // percent, QuotedEffectiveRate
+  std::optional<double> effectiveRate;
   double disagio = 0.0;
   double totalCost = 0.0;  // total interest plus disagio, when the run is Repaid
   MonthRun run;

@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "app/catalogue.h"
 #include "app/document_classes.h"
@@ -123,6 +124,31 @@ TEST(HelpPages, EveryPaneNamesTheFieldsAsTheFormLabelsThem) {
     }
   }
   EXPECT_GE(panes, 12);
+}
+
+// Where a published example or a bank's figure could differ, the page says
+// which convention the calculator follows.
+TEST(HelpPages, EachCalculatorStatesTheConventionsAFigureCanDifferBy) {
+  const fs::path res = fs::path(FA3_SOURCE_DIR) / "res";
+  const std::pair<const char*, std::vector<const char*>> pages[] = {
+      {"\\htmlframes\\a.htm",
+       {"nach der Rate des Monats 12 · y + 1", "nach der letzten Rate (Monat 12 · Laufzeit)",
+        "in Schritten von 0,001 Prozentpunkten", "oder bis zu 0.01 mehr, nie weniger", "(1 + r) −t/12"}},
+      {"\\htmlframes\\d.htm",
+       {"am Ende jedes Monats fällig", "(1 + r) −t/12", "in Schritten von 0,001 Prozentpunkten",
+        "oder bis zu 0.01 mehr, nie weniger"}},
+      {"\\htmlframes\\f.htm", {"am Ende jedes Monats fällig", "(1 + r) −t/12", "zu Beginn jedes Monats (vorschüssig)"}},
+      {"\\htmlframes\\i.htm", {"jeweils zu Beginn eines Monats ein (vorschüssig)", "jeder Monat 30 Tage"}},
+      {"\\htmlframes\\vergleich.htm",
+       {"nach der geltenden Preisangabenverordnung", "(1 + r) −t/12", "nach Monat 12 · y im Jahr y",
+        "kaufmännisch auf zwei Stellen gerundet", "um weniger als einen halben Cent",
+        "dieselben Gesamtkosten, erhält das weiter links stehende"}},
+  };
+  for (const auto& [page, phrases] : pages) {
+    const std::string text = PageText(Read(HelpPagePath(res.string(), page)));
+    for (const char* phrase : phrases)
+      EXPECT_NE(text.find(phrase), std::string::npos) << page << " lacks \"" << phrase << "\"";
+  }
 }
 
 TEST(HelpPages, TheTipsFileHoldsTwentyTipsOrMore) {

@@ -61,7 +61,8 @@ TEST(PercentHalfUp, RoundsTiesUpWherePrintfWouldGoToEven) {
   EXPECT_EQ(PercentHalfUp(8.304), "8.30");
   EXPECT_EQ(PercentHalfUp(0.0), "0.00");
   EXPECT_EQ(PercentHalfUp(123.456), "123.46");
-  EXPECT_EQ(PercentHalfUp(-1.005), "-1.00");  // 1.005 lies below the tie in binary
+  // 1.005 lies below the tie in binary.
+  EXPECT_EQ(PercentHalfUp(-1.005), "-1.00");
   EXPECT_EQ(PercentHalfUp(1e300), FormatResult("%.2f", 1e300));  // too large for whole cents
   EXPECT_EQ(PercentHalfUp(NAN), "?");
 }

@@ -70,12 +70,9 @@ TEST(CompareNever, APaymentLessThanHalfACentAboveTheInterestNeverRepays) {
     double above;  // what the payment exceeds the interest by
     DebtFree expected;
   } const cases[] = {
-      {0.0, DebtFree::Never},
-      {0.001, DebtFree::Never},
-      {0.0049, DebtFree::Never},
-      {0.0051, DebtFree::NotWithinLimit},
-      {0.01, DebtFree::NotWithinLimit},
-      {-0.01, DebtFree::Never},
+      {0.0, DebtFree::Never},           {0.001, DebtFree::Never},
+      {0.0049, DebtFree::Never},        {0.0051, DebtFree::NotWithinLimit},
+      {0.01, DebtFree::NotWithinLimit}, {-0.01, DebtFree::Never},
   };
   for (const Case& c : cases) {
     // A new repayment t2 pays debt · t2 / 1200 on top of the interest.

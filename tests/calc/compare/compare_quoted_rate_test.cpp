@@ -81,8 +81,9 @@ TEST(CompareQuotedRate, GeneratedOffersAgreeWithThePaymentsDiscountedPlainly) {
       ++offers;
       withDisagio += o.payoutRate < 100;
       // Repaid by the regular payments within the fixed period: the payments up to then.
-      repaidWithin += RunToDebtFree(in.volume, got.monthlyRate, o.nominalRate, 12 * o.fixedYears, std::nullopt)
-                          .debtFree == DebtFree::Repaid;
+      repaidWithin +=
+          RunToDebtFree(in.volume, got.monthlyRate, o.nominalRate, 12 * o.fixedYears, std::nullopt).debtFree ==
+          DebtFree::Repaid;
     }
   }
   EXPECT_EQ(offers, 400);
