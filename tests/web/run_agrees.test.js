@@ -152,10 +152,10 @@ test('a session gives the state fa3calc --json gives for the same steps', () => 
   const native = JSON.parse(w.runNative(['run', 'annuity', '--json', ...steps]).stdout);
   assert.strictEqual(state.windows[0].controls['1011'].text, '1510.42');
   for (const win of state.windows) delete win.table;
-  for (const key of ['top', 'question', 'newMessages', 'error', 'openError']) delete state[key];
+  for (const key of ['top', 'question', 'newMessages', 'error', 'openError', 'settingsNotice']) delete state[key];
   assert.deepStrictEqual(state, native);
-  // Settings written come back as JSON for the browser's storage, and start the next session.
-  const settings = session.settingsJson();
+  // Settings written merge into the browser's stored settings, and start the next session.
+  const settings = session.settingsJson('');
   session.delete();
   const again = new mod.Session('annuity', settings, '');
   assert.strictEqual(JSON.parse(again.state()).windows[0].controls['1004'].text, '250000');

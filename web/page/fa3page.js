@@ -6,6 +6,7 @@
 (function () {
   const APP_NAME = 'Finaro 3.1';
   const SETTINGS_KEY = 'fa3.settings';
+  const DAMAGED_SETTINGS_KEY = 'fa3.settings.beschädigt';
   const WORK = '/work';
   const EDIT_DELAY_MS = 350;
 
@@ -241,11 +242,27 @@
   function loadSettings() {
     try { return localStorage.getItem(SETTINGS_KEY) || ''; } catch (e) { return ''; }
   }
+  // What the session wrote, merged key by key into what the other calculators stored.
   async function storeSettings(session) {
     try {
-      const json = await session.settingsJson();
+      const json = await session.settingsJson(loadSettings());
       if (typeof json === 'string') localStorage.setItem(SETTINGS_KEY, json);
     } catch (e) { /* a browser without storage keeps the inputs for this visit only */ }
+  }
+
+  // Damaged stored settings: kept aside (an older copy is never replaced), then
+  // the page goes on with fresh ones; the module's notice says so, once.
+  async function putDamagedSettingsAside(notice) {
+    try {
+      const text = localStorage.getItem(SETTINGS_KEY);
+      if (text !== null) {
+        let key = DAMAGED_SETTINGS_KEY;
+        for (let k = 2; localStorage.getItem(key) !== null; ++k) key = DAMAGED_SETTINGS_KEY + '.' + k;
+        localStorage.setItem(key, text);
+        localStorage.removeItem(SETTINGS_KEY);
+      }
+    } catch (e) { /* a browser without storage has nothing to keep aside */ }
+    await inform(notice);
   }
 
   function errorText(e) {
@@ -382,20 +399,26 @@
     return catalogue.find((e) => e.ext && lower.endsWith(e.ext.toLowerCase()));
   }
 
-  async function openCalculator(key, openPath, fileName) {
+  // The file (a File the user chose) is decoded once, as the session opens;
+  // nothing of it stays in the module's file system.
+  async function openCalculator(key, file, fileName) {
     const entry = entryByKey(key);
     if (!entry) return null;
     return serial(async () => {
       let session;
+      const openPath = file ? await writeToFs(file) : '';
       try {
-        session = new mod.Session(key, loadSettings(), openPath || '');
+        session = new mod.Session(key, loadSettings(), openPath);
       } catch (e) {
         await inform(errorText(e));
         return null;
+      } finally {
+        if (openPath) try { mod.FS.unlink(WORK + '/' + openPath); } catch (e) { /* gone already */ }
       }
       let state;
       try {
         state = parseState(await session.state());
+        if (state.settingsNotice) await putDamagedSettingsAside(state.settingsNotice);
         // A file that is no calculation file, or a damaged one: the desktop's message, and nothing opens.
         const refused = state.openError || state.error;
         if (refused) throw new Error(refused);
@@ -520,8 +543,7 @@
         dot >= 0 ? file.name.slice(dot + 1) : ''}“ gibt es keinen Rechner in Finaro.`);
       return;
     }
-    const path = await serial(() => writeToFs(file));
-    await openCalculator(entry.key, path, file.name);
+    await openCalculator(entry.key, file, file.name);
   }
 
   // ---- Steps -------------------------------------------------------------------------------
