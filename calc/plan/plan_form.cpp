@@ -400,17 +400,19 @@ class PlanForm : public CalculatorForm {
 
  private:
   void Calculate(Form& form) override {
+    // The numbers are checked; a name is free text.
     std::vector<int> ids;
-    for (const Binding& b : kBindings) ids.push_back(b.control);
+    for (const Binding& b : kBindings)
+      if (!IsName(b.control)) ids.push_back(b.control);
     const auto checked = ReadCheckedFields(form, CheckKind::MessageBox, ids);
-    // What is stored: the checked text, a name as typed.
-    std::vector<std::string> texts;
-    auto text = [&](int id) -> const std::string& {
+    auto text = [&](int id) {
       for (size_t f = 0; f < ids.size(); ++f)
         if (ids[f] == id) return checked[f];
-      return checked[0];
+      return form.Text(id);
     };
-    for (size_t f = 0; f < ids.size(); ++f) texts.push_back(IsName(ids[f]) ? form.Text(ids[f]) : checked[f]);
+    // What is stored: the checked text, a name as typed.
+    std::vector<std::string> texts;
+    for (const Binding& b : kBindings) texts.push_back(text(b.control));
 
     PlanInputs in;
     in.price = LenientDecimal(text(kPrice));
@@ -496,7 +498,9 @@ ShortReport PlanForm::Report(Form& form) {
     return false;
   };
   auto row = [&](const char* label, int f) { r.columnTable.emplace_back(label, values(field(f))); };
-  r.columnTable.emplace_back("Baustein:", values([&form](int k) { return NameWithin(form, k, 11); }));
+  // Fewer parts leave wider columns.
+  const size_t room = 40 / std::max<size_t>(shown.size(), 1);
+  r.columnTable.emplace_back("Baustein:", values([&form, room](int k) { return NameWithin(form, k, room); }));
   r.columnTable.emplace_back("Art:", values([&form](int k) {
                                return form.Selection(PartControl(k, kKind)) == 1 ? "Volltilger" : "Annuität";
                              }));
