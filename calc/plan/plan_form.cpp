@@ -307,14 +307,14 @@ void ShowPart(Form& form, int k, const PartOutcome& r) {
   set(kPartTotalCost, repaid ? Amount(r.totalCost) : "?");
 }
 
-// The part's end for a narrow column of the report.
-std::string ShortDebtFree(const PartOutcome& r) {
+// The plan month of the part's last payment, for a narrow column of the report.
+std::string LastMonthText(const PartOutcome& r) {
   if (!r.used) return "";
   if (!r.plausible) return "?";
   switch (r.end) {
-    case PartEnd::Repaid: return YearsAndMonthsShort(r.lastPlanMonth);
+    case PartEnd::Repaid: return std::to_string(r.lastPlanMonth);
     case PartEnd::Never: return "nie";
-    case PartEnd::NotWithinLimit: return "> 100 J.";
+    case PartEnd::NotWithinLimit: return "> 1200";
   }
   return "?";
 }
@@ -455,7 +455,7 @@ class PlanForm : public CalculatorForm {
     form.SetText(kDebtFree, res.debtFreeMonth ? YearsAndMonthsText(*res.debtFreeMonth) : "?");
     ShowPhases(form, res.phases);
     phaseCount_ = static_cast<int>(res.phases.size());
-    for (int k = 0; k < kPartCount; ++k) shortDebtFree_[k] = ShortDebtFree(res.parts[k]);
+    for (int k = 0; k < kPartCount; ++k) lastMonth_[k] = LastMonthText(res.parts[k]);
     form.SetChart(kBurdenChart, BurdenChart(form, res));
     form.SetChart(kDebtChart, DebtChart(form, in, res));
     Store(form, texts);
@@ -471,7 +471,7 @@ class PlanForm : public CalculatorForm {
 
   // Of the last calculation, for the report.
   int phaseCount_ = 0;
-  std::array<std::string, kPartCount> shortDebtFree_;
+  std::array<std::string, kPartCount> lastMonth_;
 };
 
 // The report's table: the used parts side by side, then the phases four to a
@@ -499,10 +499,11 @@ ShortReport PlanForm::Report(Form& form) {
   };
   auto row = [&](const char* label, int f) { r.columnTable.emplace_back(label, values(field(f))); };
   // Fewer parts leave wider columns.
-  const size_t room = 40 / std::max<size_t>(shown.size(), 1);
+  const size_t room = 36 / std::max<size_t>(shown.size(), 1);
+  r.columnTable.emplace_back("", std::vector<std::string>{});
   r.columnTable.emplace_back("Baustein:", values([&form, room](int k) { return NameWithin(form, k, room); }));
   r.columnTable.emplace_back("Art:", values([&form](int k) {
-                               return form.Selection(PartControl(k, kKind)) == 1 ? "Volltilger" : "Annuität";
+                               return form.Selection(PartControl(k, kKind)) == 1 ? "Volltilg." : "Annuität";
                              }));
   row("Darlehensbetrag:", kAmount);
   row("Auszahlungskurs in %:", kPayoutRate);
@@ -527,13 +528,15 @@ ShortReport PlanForm::Report(Form& form) {
   row("Bereitstellungszinsen:", kCommitmentInterest);
   row("Zinsen bis schuldenfrei:", kTotalInterest);
   row("Gesamtkosten:", kPartTotalCost);
-  // "25 J. 6 M." fits a column where "25 Jahre 6 Monate" does not.
-  r.columnTable.emplace_back("Schuldenfrei nach:", values([this](int k) { return shortDebtFree_[k]; }));
+  // The month of the last payment fits a column where "25 Jahre 6 Monate" does not.
+  r.columnTable.emplace_back("Letzte Rate in Monat:", values([this](int k) { return lastMonth_[k]; }));
 
   // The phases, four to a pair of rows; as many as the page holds.
   const int phases = phaseCount_;
   r.columnTable.emplace_back("", std::vector<std::string>{});
-  constexpr int kBodyLines = 41;  // from the first block to the footer
+  constexpr int kBodyLines = 40;  // from the first block to the footer, one to spare
+  // below them: an empty line, the plan's three figures and the currency, an
+  // empty line, the basis of up to three lines and the disclaimer's two
   const int fixed = static_cast<int>(r.firstBlock.size() + r.columnTable.size()) + 1 + 4 + 1 + 3 + 2;
   const int pairs = std::max(1, (kBodyLines - fixed) / 2);
   const int printed = std::min(phases, 4 * pairs);
@@ -544,7 +547,7 @@ ShortReport PlanForm::Report(Form& form) {
       months.push_back(from == to ? from : from + "-" + to);
       burdens.push_back(form.Cell(kPhases, q + 1, 2));
     }
-    r.columnTable.emplace_back(p == 0 ? "Belastung in Monat:" : "", std::move(months));
+    r.columnTable.emplace_back(p == 0 ? "Monate:" : "", std::move(months));
     r.columnTable.emplace_back(p == 0 ? "Monatliche Belastung:" : "", std::move(burdens));
   }
   if (phases == 0) r.columnTable.emplace_back("Monatliche Belastung:", std::vector<std::string>{"?"});
@@ -555,8 +558,8 @@ ShortReport PlanForm::Report(Form& form) {
   r.currency = form.Text(kCurrency);
   r.secondAt = ShortReport::SecondAt::BelowTable;
   r.basisAt = ShortReport::BasisAt::BelowSecond;
-  r.basis = {"Grundlage: monatliche Raten am Monatsende, nach der Zinsbindung",
-             "der Anschlusszins; Effektivzins nach PAngV über alle Zahlungen."};
+  r.basis = {"Grundlage: Raten am Monatsende; nach der Zinsbindung gilt der",
+             "Anschlusszins. Effektivzins nach PAngV über alle Zahlungen."};
   if (printed < phases)
     r.basis.push_back("Weitere " + std::to_string(phases - printed) + " Phasen in der Tabelle im Fenster.");
   return r;

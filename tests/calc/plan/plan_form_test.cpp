@@ -366,8 +366,8 @@ TEST(PlanForm, TheShortReportFitsOnePageWithTheParts) {
       all += op.text + "\n";
       lowest = std::max(lowest, op.y);
     }
-  for (const char* want : {"Finanzierungsplan", "360000.00", "Förderkredit", "Volltilger", "1-3", "1797.83",
-                           "238829.68", "3.81", "30 Jahre 6 Monate", "25 J. 6 M."})
+  for (const char* want : {"Finanzierungsplan", "360000.00", "Förderkredit", "Volltilg.", "1-3", "1797.83",
+                           "238829.68", "3.81", "30 Jahre 6 Monate", "Letzte Rate in Monat:", "306"})
     EXPECT_NE(all.find(want), std::string::npos) << want << "\n" << all;
 }
 
