@@ -17,6 +17,7 @@
 #include "common/report_frame.h"
 #include "forms/calculator_form.h"
 #include "forms/chart.h"
+#include "forms/column_names.h"
 #include "forms/input_check.h"
 
 namespace fa3 {
@@ -24,6 +25,9 @@ namespace {
 
 using namespace plan_ids;
 using K = ControlKind;
+
+// A part is a "Baustein": "Darlehensbetrag, Baustein 2 (Förderkredit)".
+constexpr const char* kPartWord = "Baustein";
 
 // Dialog units: row labels left, then one column per part.
 constexpr int kLabelX = 5;
@@ -136,7 +140,7 @@ constexpr unsigned kShown = kReadOnly | kBorder | kRightAligned;
 
 FormSpec MakeSpec() {
   FormSpec s{"plan", "Finanzierungsplan", 161, kFormWidth, kFormHeight, {}};
-  s.columnName = "Baustein";
+  s.columnName = kPartWord;
   s.controls = {
       // inputs: amounts and percentages
       Left(kPrice, K::Edit, "Kaufpreis", 5, kRightAligned),
@@ -267,24 +271,12 @@ const std::vector<std::string> kKindNames = {"Annuitätendarlehen", "Volltilgerd
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
-// How the plausibility lines and the reader name a part: "Baustein 2 (Förderkredit)".
+// How the plausibility lines name a part: "Baustein 2 (Förderkredit)", as a reader does.
 std::string LongName(const Form& form, int part) {
-  const std::string name = form.Text(PartControl(part, kName));
-  const std::string number = "Baustein " + std::to_string(part + 1);
-  return Blank(name) ? number : number + " (" + name + ")";
+  return ColumnTitle(kPartWord, part, form.Text(PartControl(part, kName)));
 }
-// The part's own name, else "Baustein 2".
 std::string ShortName(const Form& form, int part) {
-  const std::string name = form.Text(PartControl(part, kName));
-  return Blank(name) ? "Baustein " + std::to_string(part + 1) : name;
-}
-// The name when it has at most `room` characters, else "Baustein 2": the
-// report prints no name cut short.
-std::string NameWithin(const Form& form, int part, size_t room) {
-  const std::string name = ShortName(form, part);
-  size_t characters = 0;
-  for (const char c : name) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return characters <= room ? name : "Bst. " + std::to_string(part + 1);
+  return ColumnShortName(kPartWord, part, form.Text(PartControl(part, kName)));
 }
 
 std::string Amount(double value) { return AmountText("%.2f", value); }
@@ -491,7 +483,7 @@ ShortReport PlanForm::Report(Form& form) {
     for (const int k : shown) v.push_back(cell(k));
     return v;
   };
-  auto field = [&form](int field) { return [&form, field](int k) { return form.Text(PartControl(k, field)); }; };
+  auto field = [&form](int f) { return [&form, f](int k) { return form.Text(PartControl(k, f)); }; };
   auto anyGiven = [&](int f) {
     for (const int k : shown)
       if (!Blank(form.Text(PartControl(k, f)))) return true;
@@ -501,7 +493,9 @@ ShortReport PlanForm::Report(Form& form) {
   // Fewer parts leave wider columns.
   const size_t room = 36 / std::max<size_t>(shown.size(), 1);
   r.columnTable.emplace_back("", std::vector<std::string>{});
-  r.columnTable.emplace_back("Baustein:", values([&form, room](int k) { return NameWithin(form, k, room); }));
+  r.columnTable.emplace_back("Baustein:", values([&form, room](int k) {
+                               return ColumnNameWithin(kPartWord, k, form.Text(PartControl(k, kName)), room, "Bst.");
+                             }));
   r.columnTable.emplace_back("Art:", values([&form](int k) {
                                return form.Selection(PartControl(k, kKind)) == 1 ? "Volltilg." : "Annuität";
                              }));
