@@ -1,9 +1,6 @@
 // The financing plan through fa3calc, as a user runs it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "common/atomic_file.h"
@@ -11,24 +8,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class PlanDriver : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("fa3calc_plan_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  Fa3calcResult Run(const std::string& args, const char* env = "LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8") {
-    return RunFa3calc(args, dir_, env);
-  }
-  fs::path dir_;
-};
-
-std::string Control(int id, const std::string& label, const std::string& text) {
-  return "\"" + std::to_string(id) + "\":{\"label\":\"" + label + "\",\"text\":\"" + text + "\"";
-}
+class PlanDriver : public Fa3calcInFolder {};
 
 TEST_F(PlanDriver, ListsThePlanAfterTheComparison) {
   const Fa3calcResult r = Run("forms");
@@ -41,27 +21,27 @@ TEST_F(PlanDriver, FirstRunShowsEveryResultUnderEveryLocale) {
     const Fa3calcResult r = Run("run plan press:1000 --json", env);
     ASSERT_EQ(r.status, 0) << env << r.err;
     for (const std::string& want : {
-             Control(1008, "Finanzierungsbedarf", "360000.00"),
-             Control(1009, "Auszahlung gesamt", "360000.00"),
-             Control(1011, "Gesamtkosten", "238829.68"),
-             Control(1012, "Effektivzins des Plans", "3.81"),
-             Control(1013, "Schuldenfrei nach", "30 Jahre 6 Monate"),
-             Control(1014, "Plausibilität:", "OK"),
-             Control(1115, "Monatsrate", "1213.33"),
-             Control(1145, "Monatsrate", "492.84"),
-             Control(1116, "Restschuld nach Zinsbindung", "156777.08"),
-             Control(1146, "Restschuld nach Zinsbindung", "73912.42"),
-             Control(1117, "Zinsen in der Zinsbindung", "115177.08"),
-             Control(1147, "Zinsen in der Zinsbindung", "22810.98"),
-             Control(1118, "Bereitstellungszinsen", "0.00"),
-             Control(1148, "Bereitstellungszinsen", "750.00"),
-             Control(1119, "Schuldenfrei nach", "30 Jahre 6 Monate"),
-             Control(1149, "Schuldenfrei nach", "25 Jahre 6 Monate"),
-             Control(1120, "Zinsen bis schuldenfrei", "183972.08"),
-             Control(1150, "Zinsen bis schuldenfrei", "54107.60"),
-             Control(1121, "Gesamtkosten", "183972.08"),
-             Control(1151, "Gesamtkosten", "54857.60"),
-             Control(1175, "Monatsrate", ""),
+             JsonControl(1008, "Finanzierungsbedarf", "360000.00"),
+             JsonControl(1009, "Auszahlung gesamt", "360000.00"),
+             JsonControl(1011, "Gesamtkosten", "238829.68"),
+             JsonControl(1012, "Effektivzins des Plans", "3.81"),
+             JsonControl(1013, "Schuldenfrei nach", "30 Jahre 6 Monate"),
+             JsonControl(1014, "Plausibilität:", "OK"),
+             JsonControl(1115, "Monatsrate", "1213.33"),
+             JsonControl(1145, "Monatsrate", "492.84"),
+             JsonControl(1116, "Restschuld nach Zinsbindung", "156777.08"),
+             JsonControl(1146, "Restschuld nach Zinsbindung", "73912.42"),
+             JsonControl(1117, "Zinsen in der Zinsbindung", "115177.08"),
+             JsonControl(1147, "Zinsen in der Zinsbindung", "22810.98"),
+             JsonControl(1118, "Bereitstellungszinsen", "0.00"),
+             JsonControl(1148, "Bereitstellungszinsen", "750.00"),
+             JsonControl(1119, "Schuldenfrei nach", "30 Jahre 6 Monate"),
+             JsonControl(1149, "Schuldenfrei nach", "25 Jahre 6 Monate"),
+             JsonControl(1120, "Zinsen bis schuldenfrei", "183972.08"),
+             JsonControl(1150, "Zinsen bis schuldenfrei", "54107.60"),
+             JsonControl(1121, "Gesamtkosten", "183972.08"),
+             JsonControl(1151, "Gesamtkosten", "54857.60"),
+             JsonControl(1175, "Monatsrate", ""),
              std::string(R"("1020":[["Von Monat","Bis Monat","Belastung"],["1","3","1213.33"],["4","6","1463.33"],)"
                          R"(["7","42","1421.67"],["43","126","1706.17"],["127","306","1797.83"],)"
                          R"(["307","365","1213.33"],["366","366","1105.41"]])"),
@@ -89,14 +69,14 @@ TEST_F(PlanDriver, ASavedPlanReopensAndSavesByteForByte) {
   const Fa3calcResult again = Run("run plan --open a.fpl --save b.fpl --json");
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(fa3::ReadWholeFile((dir_ / "b.fpl").string()), a);
-  EXPECT_NE(again.out.find(Control(1160, "Bezeichnung", "Bausparen Ö")), std::string::npos);
-  EXPECT_NE(again.out.find(Control(1161, "Art", "Volltilgerdarlehen")), std::string::npos);
+  EXPECT_NE(again.out.find(JsonControl(1160, "Bezeichnung", "Bausparen Ö")), std::string::npos);
+  EXPECT_NE(again.out.find(JsonControl(1161, "Art", "Volltilgerdarlehen")), std::string::npos);
 
   // Calculated again from the file, the same bytes.
   const Fa3calcResult third = Run("run plan --open a.fpl press:1000 --save c.fpl --json");
   ASSERT_EQ(third.status, 0) << third.err;
   EXPECT_EQ(fa3::ReadWholeFile((dir_ / "c.fpl").string()), a);
-  EXPECT_NE(third.out.find(Control(1179, "Schuldenfrei nach", "21 Jahre 11 Monate")), std::string::npos);
+  EXPECT_NE(third.out.find(JsonControl(1179, "Schuldenfrei nach", "21 Jahre 11 Monate")), std::string::npos);
 }
 
 TEST_F(PlanDriver, ATruncatedOrForeignFileIsRefused) {
