@@ -98,7 +98,7 @@ TEST(PlanEngine, ExtremeInputsStayFinite) {
   if (res.effectiveRate) EXPECT_TRUE(std::isfinite(*res.effectiveRate));
 }
 
-TEST(PlanEngine, AnInterestFreePlanPaidOutInFullHasNoEffectiveRate) {
+TEST(PlanEngine, AnInterestFreePlanPaidOutInFullHasAnEffectiveRateOfNought) {
   PlanInputs in;
   in.followUpRate = 0;
   in.parts[0] = FullRepayment(12000, 0, 1, 0, 1);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,32 @@ TEST(PlanForm, GeneratedPlansAgreeWithTheReference) {
   EXPECT_GT(fullBeforeFixedEnd, 20);
   EXPECT_GT(never, 3);
   EXPECT_GT(repaidPlans, 80);
+}
+
+// Odd texts in every field: each run ends, and no figure is written as inf or nan.
+TEST(PlanForm, OddInputsNeitherHangNorWriteNonNumbers) {
+  const char* const odd[] = {"", "0", "-1", "1e308", "abc", "0.0001", "1", "3", "40", "41", "120", "25", "2,5",
+                             "1.5", "99999999999", "100", "0.25"};
+  std::mt19937 rng(7);
+  auto any = [&rng, &odd] { return odd[std::uniform_int_distribution<size_t>(0, std::size(odd) - 1)(rng)]; };
+  const std::regex nonNumber("(^|[^A-Za-z])(inf|nan)([^A-Za-z]|$)", std::regex::icase);
+  Plan p;
+  MemoryForm& f = p.Open();
+  for (int run = 0; run < 150; ++run) {
+    for (const int id : {kPrice, kCostsPercent, kEquity, kFollowUpRate}) f.Type(id, any());
+    for (int k = 0; k < 4; ++k) {
+      f.Choose(Id(k, kKind), static_cast<int>(rng() % 2));
+      for (int field = kAmount; field <= kFollowUpRepayment; ++field) f.Type(Id(k, field), any());
+    }
+    ASSERT_TRUE(f.Press(kCalculate));
+    for (const ControlSpec& c : f.Table().controls) {
+      if (c.kind != ControlKind::Result) continue;
+      const std::string text = f.Text(c.id);
+      EXPECT_FALSE(std::regex_search(text, nonNumber)) << run << " " << c.id << " " << text;
+    }
+    for (int row = 1; !f.Cell(kPhases, row, 0).empty(); ++row)
+      EXPECT_EQ(f.Cell(kPhases, row, 2).find_first_not_of("-0123456789."), std::string::npos) << run;
+  }
 }
 
 TEST(PlanForm, ImplausiblePartsAreNamedAndLeaveQuestionMarks) {
