@@ -7,6 +7,7 @@
 #include "calc/annuity/annuity_form.h"
 #include "calc/compare/compare_form.h"
 #include "calc/credit/credit_effective_form.h"
+#include "calc/plan/plan_form.h"
 #include "calc/credit/credit_type1_form.h"
 #include "calc/credit/credit_type2_form.h"
 #include "calc/credit/leasing_form.h"
@@ -86,6 +87,10 @@ const std::vector<CatalogueEntry>& Catalogue() {
       {"compare", 160, "CFADoc17", "CFAView17", 160,
        "\nAngebotsvergleich\nAngebotsvergleich\nAngebotsvergleich Files (*.vgl)\n.vgl\nFa3.Document\nFinaro Document",
        &MakeCompareForm},
+      // A home financed from several loans, each to the day it is repaid.
+      {"plan", 161, "CFADoc18", "CFAView18", 161,
+       "\nFinanzierungsplan\nFinanzierungsplan\nFinanzierungsplan Files (*.fpl)\n.fpl\nFa3.Document\nFinaro Document",
+       &MakePlanForm},
   };
   return entries;
 }

@@ -126,10 +126,35 @@ std::vector<DocumentClass> MakeClasses() {
                                                   {"m_strSpecialRepayment4", "m_strFollowUpRepayment4"}};
   for (int k = 0; k < 4; ++k)
     for (int f = 0; f < 2; ++f) offers.push_back({kLaterMembers[k][f], K::Text, 1100 + 20 * k + 13 + f, S::Line});
+  // The financing plan: the header's four inputs, then each part's name,
+  // kind and twelve conditions, then currency and notes.
+  V plan{{"m_strPrice", K::Text, 1004, S::Line},
+         {"m_strCostsPercent", K::Text, 1005, S::Line},
+         {"m_strEquity", K::Text, 1006, S::Line},
+         {"m_strFollowUpRate", K::Text, 1007, S::Line}};
+  static const char* const kPartMembers[4][14] = {
+      {"m_strName1", "m_nKind1", "m_strAmount1", "m_strPayoutRate1", "m_strNominalRate1", "m_strRepayment1",
+       "m_strTermYears1", "m_strFreeYears1", "m_strFixedYears1", "m_strPayoutMonth1", "m_strFreeMonths1",
+       "m_strCommitmentRate1", "m_strSpecialRepayment1", "m_strFollowUpRepayment1"},
+      {"m_strName2", "m_nKind2", "m_strAmount2", "m_strPayoutRate2", "m_strNominalRate2", "m_strRepayment2",
+       "m_strTermYears2", "m_strFreeYears2", "m_strFixedYears2", "m_strPayoutMonth2", "m_strFreeMonths2",
+       "m_strCommitmentRate2", "m_strSpecialRepayment2", "m_strFollowUpRepayment2"},
+      {"m_strName3", "m_nKind3", "m_strAmount3", "m_strPayoutRate3", "m_strNominalRate3", "m_strRepayment3",
+       "m_strTermYears3", "m_strFreeYears3", "m_strFixedYears3", "m_strPayoutMonth3", "m_strFreeMonths3",
+       "m_strCommitmentRate3", "m_strSpecialRepayment3", "m_strFollowUpRepayment3"},
+      {"m_strName4", "m_nKind4", "m_strAmount4", "m_strPayoutRate4", "m_strNominalRate4", "m_strRepayment4",
+       "m_strTermYears4", "m_strFreeYears4", "m_strFixedYears4", "m_strPayoutMonth4", "m_strFreeMonths4",
+       "m_strCommitmentRate4", "m_strSpecialRepayment4", "m_strFollowUpRepayment4"}};
+  for (int k = 0; k < 4; ++k)
+    for (int f = 0; f < 14; ++f)
+      plan.push_back({kPartMembers[k][f], f == 1 ? K::Selection : K::Text, 1100 + 30 * k + f, S::Line});
+  plan.push_back({currency.name, K::Text, currency.control, S::Line});
+  plan.push_back({notes.name, K::Text, notes.control, S::Notes});
   c.push_back({"CFADoc13", {}});
   c.push_back({"CFADoc14", {}});
   c.push_back({"CEffektiv100Doc", {}});
   c.push_back({"CFADoc17", std::move(offers), 8, true});
+  c.push_back({"CFADoc18", std::move(plan), 0, true});
   return c;
 }
 

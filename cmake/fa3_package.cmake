@@ -1,7 +1,7 @@
 # The Debian package: `cmake --build build --target package` writes fa3_3.1-1_amd64.deb.
 # It holds the component "fa3" only: the programs, pages, tips, desktop entry, MIME
-# types (every calculation file, the offer comparison's .vgl too) and icon. The
-# desktop's caches are left to the system's triggers.
+# types (every calculation file, the offer comparison's .vgl and the financing
+# plan's .fpl too) and icon. The desktop's caches are left to the system's triggers.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fa3)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -87,11 +87,16 @@ void DrawShortReport(Canvas& canvas, int width, int height, const ShortReport& r
 
   auto second = report.secondBlock;
   second.emplace_back("Währung:", report.currency);
+  if (report.secondAt == ShortReport::SecondAt::BelowTable) {
+    const size_t rows = std::max(report.columnTable.size(), std::min<size_t>(report.yearTable.size(), 10));
+    f.secondY = tableY + static_cast<int>(rows + 1) * f.step;
+  }
   y = f.secondY;
   for (const auto& [label, value] : second) canvas.Text(x, y, label), y += f.step;
   y = f.secondY;
   for (const auto& [label, value] : second) canvas.Text(f.valueX, y, value), y += f.step;
 
+  if (report.basisAt == ShortReport::BasisAt::BelowSecond) f.basisY = y + f.step;
   y = f.basisY;
   for (const auto& line : report.basis) {
     if (!line.empty()) canvas.Text(x, y, line);

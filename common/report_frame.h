@@ -21,8 +21,11 @@ struct ShortReport {
   std::vector<std::pair<std::string, std::vector<std::string>>> columnTable;
   std::vector<std::pair<std::string, std::string>> secondBlock;  // "Währung:" is added last
   std::string currency;
-  enum class SecondAt { Third, Half } secondAt = SecondAt::Third;
-  enum class BasisAt { Half, ThreeFifths, TwoThirds } basisAt = BasisAt::Half;
+  // BelowTable: one empty line below the first block and its tables, for a
+  // report whose tables grow with what it shows.
+  enum class SecondAt { Third, Half, BelowTable } secondAt = SecondAt::Third;
+  // BelowSecond: one empty line below the second block.
+  enum class BasisAt { Half, ThreeFifths, TwoThirds, BelowSecond } basisAt = BasisAt::Half;
   std::vector<std::string> basis;  // heading first; "" is an empty line; the disclaimer follows
 };
 

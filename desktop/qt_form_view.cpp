@@ -544,6 +544,14 @@ void FormView::Build() {
     w->setObjectName(QStringLiteral("control%1").arg(c.id));
     w->setProperty("fa3ControlId", c.id);
     w->setAccessibleName(Q(AccessibleName(table, c, [this](int id) { return Text(id); })));
+    // A reader names a drop-down list by the label it belongs to, not by its
+    // accessible name: a list in a column without a label of its own gets a
+    // label without extent that carries its name ("Art, Baustein 2 (…)").
+    if (!label && qobject_cast<QComboBox*>(w) && ColumnOf(table, c) >= 0) {
+      label = new QLabel(w->accessibleName(), this);
+      label->setBuddy(w);
+      label->setProperty("fa3NamesColumn", true);
+    }
     if (c.kind == ControlKind::Browser)
       w->setAccessibleDescription(QStringLiteral("Hilfeseite zu „%1“").arg(Q(table.title)));
     placed_.push_back({&c, w, label});
@@ -674,6 +682,7 @@ void FormView::RefreshNames() {
   for (const Placed& p : placed_) {
     const QString name = Q(AccessibleName(Table(), *p.control, shown));
     if (p.widget->accessibleName() != name) p.widget->setAccessibleName(name);
+    if (p.label && p.label->property("fa3NamesColumn").toBool() && p.label->text() != name) p.label->setText(name);
   }
 }
 

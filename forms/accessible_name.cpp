@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/number_text.h"
+#include "forms/column_names.h"
 #include "forms/input_check.h"
 #include "forms/reading_order.h"
 
@@ -116,15 +117,11 @@ std::string OneLine(const std::string& text) {
 // "Angebot 2 (Bank B)": the column's number, and the text of its topmost
 // field where that field is typed into and holds one.
 std::string ColumnPart(const FormSpec& table, const ControlSpec& control, int column, const ShownText& shown) {
-  std::string part = table.columnName + " " + std::to_string(column + 1);
   const ControlSpec* top = nullptr;
   for (const ControlSpec& c : table.controls)
     if (c.rect.x == control.rect.x && ColumnOf(table, c) >= 0 && (!top || c.rect.y < top->rect.y)) top = &c;
-  if (shown && top && top->kind == ControlKind::Edit) {
-    const std::string text = OneLine(shown(top->id));
-    if (!text.empty()) part += " (" + text + ")";
-  }
-  return part;
+  const bool named = shown && top && top->kind == ControlKind::Edit;
+  return ColumnTitle(table.columnName, column, named ? OneLine(shown(top->id)) : std::string());
 }
 
 std::string BaseName(const FormSpec& table, const ControlSpec& control) {

@@ -20,6 +20,25 @@ void LoadInputs(Form& form, const CalcDocument& doc, const SettingsStore& store,
   }
 }
 
+void LoadInputsAsOneSet(Form& form, const CalcDocument& doc, const SettingsStore& store, const std::string& section,
+                        std::span<const FieldBinding> fields, std::span<const ListBinding> lists) {
+  bool fromDocument = false;
+  for (const auto& f : fields) fromDocument = fromDocument || !doc.Text(f.member).empty();
+  // What a store gives for a key it does not hold.
+  const std::string missing = "\x1f";
+  for (const auto& f : fields) {
+    std::string text = fromDocument ? doc.Text(f.member) : store.ReadText(section, f.key, missing);
+    if (text == missing) text = f.firstRunDefault;
+    form.SetText(f.control, text);
+  }
+  for (const auto& l : lists) {
+    const int count = static_cast<int>(form.Entries(l.control).size());
+    int choice = fromDocument ? doc.Selection(l.member) : store.ReadWhole(section, l.key, l.firstRunDefault);
+    if (choice < 0 || choice >= count) choice = l.firstRunDefault;
+    form.SetSelection(l.control, choice >= 0 && choice < count ? choice : -1);
+  }
+}
+
 int StoredChoice(Form& form, const std::string& section, const ListBinding& list) {
   return form.Settings().ReadWhole(section, list.key, list.firstRunDefault);
 }

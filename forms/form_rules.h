@@ -36,6 +36,13 @@ struct ListBinding {
 void LoadInputs(Form& form, const CalcDocument& doc, const SettingsStore& store, const std::string& section,
                 std::span<const FieldBinding> fields, std::span<const ListBinding> lists = {});
 
+// Opening a form of columns that may be left empty on purpose: the inputs
+// come all from the document where it holds any, else all from the store (a
+// key stored empty stays empty), else from the first-run values; so a file
+// shows its own columns and nothing of the last calculation.
+void LoadInputsAsOneSet(Form& form, const CalcDocument& doc, const SettingsStore& store, const std::string& section,
+                        std::span<const FieldBinding> fields, std::span<const ListBinding> lists = {});
+
 // The choice of a list that the last calculation stored, else its default.
 int StoredChoice(Form& form, const std::string& section, const ListBinding& list);
 

@@ -31,6 +31,7 @@ TEST(Announcement, BerechnungInEveryCalculatorNamesItsResultAndItsVerdict) {
       {"annuity", "Berechnet: Rate 1510.42, Plausibilität OK"},
       {"compare", "Berechnet: Angebot 3 (Bank C): günstigstes Angebot, Plausibilität OK"},
       {"savings", "Berechnet: Endkapital 7784.20, Plausibilität OK!"},
+      {"plan", "Berechnet: Effektivzins des Plans 3.81, Plausibilität OK"},
   };
   for (const auto& c : cases) EXPECT_EQ(Announced(*FindByKey(c.key)), c.heard) << c.key;
   for (const CatalogueEntry& entry : Catalogue()) {

@@ -37,7 +37,8 @@ TEST(HelpPages, EveryPageOfTheTableIsShipped) {
   for (const char* page : {"\\htmlframes\\a.htm", "\\htmlframes\\b.htm", "\\htmlframes\\c.htm", "\\htmlframes\\d.htm",
                            "\\htmlframes\\e.htm", "\\htmlframes\\f.htm", "\\htmlframes\\g.htm", "\\htmlframes\\h.htm",
                            "\\htmlframes\\i.htm", "\\htmlframes\\k.htm", "\\htmlframes\\l.htm",
-                           "\\htmlframes\\euro.htm", "\\htmlframes\\vergleich.htm"}) {
+                           "\\htmlframes\\euro.htm", "\\htmlframes\\vergleich.htm",
+                           "\\htmlframes\\finanzierungsplan.htm"}) {
     const std::string path = HelpPagePath(res.string(), page);
     const std::string html = Read(path);
     EXPECT_NE(html.find("<h1>"), std::string::npos) << path;

@@ -15,10 +15,10 @@ namespace {
 
 TEST_F(Desktop, NewOffersTheComparisonAfterTheFourteen) {
   const QStringList offered = NewChoices();
-  ASSERT_EQ(offered.size(), 15);
+  ASSERT_EQ(offered.size(), 16);
   EXPECT_EQ(offered.first(), QStringLiteral("Annuitäten- hypothekendarlehen"));
   EXPECT_EQ(offered[13], QStringLiteral("Effektivzinssolver"));
-  EXPECT_EQ(offered.last(), QStringLiteral("Angebotsvergleich"));
+  EXPECT_EQ(offered[14], QStringLiteral("Angebotsvergleich"));
 }
 
 TEST_F(Desktop, TheComparisonCalculatesPrintsAndOffersItsFileType) {

@@ -43,6 +43,7 @@ foreach(path
     "./usr/share/fa3/vorlagen/FinaroEZ Berechnungsgrundlage erstellen.xlsx"
     "./usr/share/fa3/vorlagen/FinaroEZ Berechnungsgrundlage erstellen.ods"
     ./usr/share/fa3/htmlframes/vergleich.htm
+    ./usr/share/fa3/htmlframes/finanzierungsplan.htm
     ./usr/share/fa3/fasystem/fasystem.htm
     ./usr/share/fa3/willkommen/wilko.htm
     ./usr/share/doc/fa3/copyright

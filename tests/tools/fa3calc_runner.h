@@ -1,7 +1,9 @@
 #pragma once
 // Runs the fa3calc program (FA3CALC_PATH) from a shell, as a user would, for
 // the tests that check it as a program.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -31,4 +33,25 @@ inline Fa3calcResult RunFa3calc(const std::string& args, const std::filesystem::
   in.close();
   fs::remove(errFile);
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out, err};
+}
+
+// A test of fa3calc as a program, run in a fresh folder of its own (named
+// after the test suite) under a German locale unless told otherwise.
+class Fa3calcInFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    dir_ = std::filesystem::temp_directory_path() / ("fa3calc_" + suite + "_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  Fa3calcResult Run(const std::string& args, const char* env = "LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8") {
+    return RunFa3calc(args, dir_, env);
+  }
+  std::filesystem::path dir_;
+};
+
+// How fa3calc --json begins a control: "1008":{"label":"...","text":"..."
+inline std::string JsonControl(int id, const std::string& label, const std::string& text) {
+  return "\"" + std::to_string(id) + "\":{\"label\":\"" + label + "\",\"text\":\"" + text + "\"";
 }

@@ -36,10 +36,10 @@ function agree(args, files = []) {
 
 const forms = () => JSON.parse(mod.formsJson());
 
-test('the catalogue lists the fifteen calculators as fa3calc does', () => {
+test('the catalogue lists the sixteen calculators as fa3calc does', () => {
   const listed = w.runNative(['forms']).stdout.trim().split('\n').map((l) => l.split('\t')[0]);
   assert.deepStrictEqual(forms().map((f) => f.key), listed);
-  assert.strictEqual(listed.length, 15);
+  assert.strictEqual(listed.length, 16);
   agree(['forms']);
   agree([]);
   agree(['run']);

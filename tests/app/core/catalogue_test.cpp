@@ -11,9 +11,9 @@
 namespace fa3 {
 namespace {
 
-TEST(Catalogue, FourteenCalculatorsInRegistrationOrderThenTheComparison) {
+TEST(Catalogue, FourteenCalculatorsInRegistrationOrderThenTheComparisonAndThePlan) {
   const auto& c = Catalogue();
-  ASSERT_EQ(c.size(), 15u);
+  ASSERT_EQ(c.size(), 16u);
   EXPECT_EQ(c.front().resource, 129);
   EXPECT_EQ(c[13].resource, 115);
   EXPECT_EQ(c[0].DocumentName(), "Berechnung Annuitäten- Hypothekendarlehen");
@@ -22,7 +22,7 @@ TEST(Catalogue, FourteenCalculatorsInRegistrationOrderThenTheComparison) {
   EXPECT_EQ(c[0].Extension(), ".anu");
   EXPECT_EQ(c[0].TemplatePart(6), "Finaro Document");
   EXPECT_EQ(c[13].DocumentName(), "Effektivzinsanalyse beliebiger Zahlungsströme ");
-  const CatalogueEntry& compare = c.back();
+  const CatalogueEntry& compare = c[14];
   EXPECT_EQ(compare.key, "compare");
   EXPECT_EQ(compare.documentClass, "CFADoc17");
   EXPECT_EQ(compare.DocumentName(), "Angebotsvergleich");
@@ -30,6 +30,14 @@ TEST(Catalogue, FourteenCalculatorsInRegistrationOrderThenTheComparison) {
   EXPECT_EQ(compare.FilterText(), "Angebotsvergleich Files (*.vgl)");
   EXPECT_EQ(compare.Extension(), ".vgl");
   EXPECT_TRUE(compare.IsBuilt());
+  const CatalogueEntry& plan = c.back();
+  EXPECT_EQ(plan.key, "plan");
+  EXPECT_EQ(plan.documentClass, "CFADoc18");
+  EXPECT_EQ(plan.DocumentName(), "Finanzierungsplan");
+  EXPECT_EQ(plan.NewChoiceName(), "Finanzierungsplan");
+  EXPECT_EQ(plan.FilterText(), "Finanzierungsplan Files (*.fpl)");
+  EXPECT_EQ(plan.Extension(), ".fpl");
+  EXPECT_TRUE(plan.IsBuilt());
   for (const auto& e : c) {
     EXPECT_NE(FindDocumentClass(e.documentClass), nullptr) << e.key;
     EXPECT_EQ(e.HasFileType(), FindDocumentClass(e.documentClass)->fileOrder.size() > 0) << e.key;
@@ -47,6 +55,7 @@ TEST(Catalogue, FileNameSelectsTheCalculator) {
   EXPECT_EQ(FindByFileName("/home/a/kredit.anu"), FindByKey("annuity"));
   EXPECT_EQ(FindByFileName("KREDIT.ANU"), FindByKey("annuity"));
   EXPECT_EQ(FindByFileName("angebote.VGL"), FindByKey("compare"));
+  EXPECT_EQ(FindByFileName("haus.fpl"), FindByKey("plan"));
   EXPECT_EQ(FindByFileName(".anu"), nullptr);
   EXPECT_EQ(FindByFileName("liste.xls"), nullptr);
 }
@@ -88,7 +97,7 @@ TEST(Catalogue, EveryReportLeavesRoomBetweenLabelsAndValues) {
         }
       EXPECT_GT(checked, 2) << e.key;
     }
-    EXPECT_EQ(reports, 12);  // the eleven of the calculators with a report, and the comparison
+    EXPECT_EQ(reports, 13);  // the eleven of the calculators with a report, the comparison and the plan
   }
 }
 

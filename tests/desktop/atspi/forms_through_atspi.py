@@ -31,7 +31,10 @@ from atspi_client import (  # noqa: E402
     walk,
 )
 
-FORM_COUNT = 15
+FORM_COUNT = 16
+# Where the two of columns stand in "Neu": the comparison, then the financing plan.
+COMPARE_INDEX = 14
+PLAN_INDEX = 15
 # Roles whose insides are items, not controls of the form.
 COMPOUND = ("table", "tree table", "list", "combo box", "menu bar", "tool bar", "scroll bar", "document web")
 failures = []
@@ -80,6 +83,9 @@ def check_names(title, window):
             labels = [l for l in labelled_by(node) if (l.name or "").strip()]
             if not labels:
                 fail("%s: the list '%s' is labelled by no label" % (title, name))
+            else:
+                # A reader names a list by its label; its own name is the chosen entry.
+                name = labels[0].name.strip()
         names.setdefault(name, []).append(node)
     for name, nodes in names.items():
         if len(nodes) > 1:
@@ -367,9 +373,9 @@ def blind_annuity(p):
 
 def blind_compare(p):
     print("task: the offer comparison's cheapest offer", flush=True)
-    window = open_form(p, FORM_COUNT - 1)
+    window = open_form(p, COMPARE_INDEX)
     if "Angebotsvergleich" not in window.name:
-        fail("the last entry of \"Neu\" is not the comparison: " + window.name)
+        fail("the 15th entry of \"Neu\" is not the comparison: " + window.name)
         return
     mark = len(p.events)
     keys("Return")
@@ -383,6 +389,18 @@ def blind_compare(p):
     names = check_names("Angebotsvergleich", window)
     if not any(re.match(r"Monatsrate, Angebot 2 \(.+\)$", n) for n in names):
         fail("the comparison's rates do not name their offer: %s" % sorted(names)[:8])
+    close_form(p)
+
+
+def blind_plan(p):
+    print("task: the financing plan's parts named for a reader", flush=True)
+    window = open_form(p, PLAN_INDEX)
+    if "Finanzierungsplan" not in window.name:
+        fail("the last entry of \"Neu\" is not the financing plan: " + window.name)
+        return
+    names = check_names("Finanzierungsplan", window)
+    if "Darlehensbetrag, Baustein 2 (Förderkredit)" not in names:
+        fail("the plan's amounts do not name their part: %s" % sorted(names)[:8])
     close_form(p)
 
 
@@ -403,6 +421,8 @@ def main():
             blind_annuity(p)
         if only in ("", "compare"):
             blind_compare(p)
+        if only in ("", "plan"):
+            blind_plan(p)
         for k in range(FORM_COUNT):
             if only in ("", str(k + 1)):
                 check_form(p, k)

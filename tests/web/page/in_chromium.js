@@ -76,11 +76,11 @@ async function newPage(browser, extra) {
 const tests = [];
 const test = (name, fn) => tests.push({ name, fn });
 
-test('"Neu" lists the fifteen calculators of the catalogue', async ({ page }) => {
+test('"Neu" lists the sixteen calculators of the catalogue', async ({ page }) => {
   await (await page.$('#cmd-new')).click();
   const list = await page.waitForSelector(aria('Neue Berechnung'));
   const entries = await list.evaluate((e) => [...e.options].map((o) => o.textContent));
-  assert.equal(entries.length, 15);
+  assert.equal(entries.length, 16);
   const keys = native(['forms']).out.trim().split('\n').map((l) => l.split('\t')[0]);
   const offered = await list.evaluate((e) => [...e.options].map((o) => o.value));
   assert.deepEqual(offered, keys);
@@ -204,7 +204,7 @@ test('on a phone the form flows in reading order with every control named', asyn
   assert.equal(await value(page, 'Rate'), '1510.42');
 });
 
-test('each of the fifteen opens, every control named as the desktop names it', async ({ page }) => {
+test('each of the sixteen opens, every control named as the desktop names it', async ({ page }) => {
   const keys = native(['forms']).out.trim().split('\n').map((l) => l.split('\t')[0]);
   for (const key of keys) {
     await page.evaluate((k) => window.fa3Page.openCalculator(k), key);
