@@ -12,5 +12,9 @@ if [ ! -f "$site/fa3.js" ]; then
   echo "$0: the module $site/fa3.js is not built" >&2
   exit 1
 fi
+# Debian's own Node.js where there is one (not one earlier on the PATH);
+# FA3_NODE names another.
+node_bin="${FA3_NODE:-/usr/bin/node}"
+[ -x "$node_bin" ] || node_bin="$(command -v node)"
 (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
-node "$here/in_chromium.js" --site "$site" --fa3calc "$fa3calc"
+"$node_bin" "$here/in_chromium.js" --site "$site" --fa3calc "$fa3calc"
