@@ -1,0 +1,435 @@
+// The calculators open in the page, one tab each: opening, steps, questions,
+// messages, saving and closing. Every step goes to the session in the worker
+// and the page shows the state it answers with. Each calculator keeps what
+// the user did (steps, answers, files chosen), so that after "Abbrechen" a
+// fresh worker takes the sessions up again where they stood.
+'use strict';
+(function (fa3) {
+  const { el, $ } = fa3;
+  const SETTINGS_KEY = 'fa3.settings';
+  const EDIT_DELAY_MS = 350;
+
+  const calcs = [];
+  let active = null;
+  let nextSid = 0;
+  let firstFormReadyAt = null;  // ms after the page began to load: the benchmark's figure
+  const newCounters = {};
+
+  // The page's own turns, one after another: a step, its questions and messages.
+  let queue = Promise.resolve();
+  function serial(fn) {
+    const run = queue.then(fn);
+    queue = run.catch(() => {});
+    return run;
+  }
+
+  const entryByKey = (key) => fa3.catalogue.find((e) => e.key === key);
+  const entryByFileName = (name) => {
+    const lower = name.toLowerCase();
+    return fa3.catalogue.find((e) => e.ext && lower.endsWith(e.ext.toLowerCase()));
+  };
+
+  async function storeSettings(calc) {
+    const json = await fa3.engine.call('settings', { sid: calc.sid });
+    fa3.store(SETTINGS_KEY, json);
+  }
+
+  // A call of calc's session; while it runs long the page shows how far it is and offers "Abbrechen".
+  async function sessionCall(calc, op, request) {
+    const shown = setTimeout(() => fa3.busy.show(calc), 300);
+    try {
+      return await fa3.engine.call(op, { sid: calc.sid, ...request });
+    } finally {
+      clearTimeout(shown);
+      fa3.busy.hide();
+    }
+  }
+
+  // The session of a calculator in the worker, from its file and what the user did since.
+  async function startSession(calc) {
+    let path = '';
+    if (calc.file) path = await fa3.putFile(calc.file.name, calc.file.bytes);
+    let state = JSON.parse(await fa3.engine.call('open', {
+      sid: calc.sid, key: calc.key, settings: fa3.stored(SETTINGS_KEY), path,
+    }));
+    for (const done of calc.done) {
+      if (done.choose !== undefined) {
+        if (done.file) await fa3.putFile(done.file.name, done.file.bytes);
+        await fa3.engine.call('choose', { sid: calc.sid, path: done.choose });
+      } else if (done.step) {
+        state = JSON.parse(await fa3.engine.call('step', { sid: calc.sid, text: done.step }));
+      } else if (done.answer !== undefined) {
+        state = JSON.parse(await fa3.engine.call('answer', { sid: calc.sid, yes: done.answer }));
+      } else if (done.saved) {
+        await fa3.engine.call('save', { sid: calc.sid, path: fa3.WORK + '/' + fa3.safeName(calc.docTitle) });
+        state = JSON.parse(await fa3.engine.call('state', { sid: calc.sid }));
+      }
+    }
+    return state;
+  }
+
+  async function openCalculator(key, file) {
+    const entry = entryByKey(key);
+    if (!entry) return null;
+    return serial(async () => {
+      const calc = {
+        sid: ++nextSid, key, entry, file: file || null, done: [], state: null, views: new Map(), seenMessages: [],
+        seenPages: 0, seenOpened: 0, seenChoices: 0, pendingEdits: new Map(),
+      };
+      let state;
+      try {
+        state = await startSession(calc);
+        // A file that is no calculation file, or a damaged one: the desktop's message, and nothing opens.
+        const refused = state.openError || state.error;
+        if (refused) throw new Error(refused);
+      } catch (e) {
+        fa3.engine.call('close', { sid: calc.sid }).catch(() => {});
+        await fa3.inform(fa3.errorText(e));
+        return null;
+      }
+      if (file) {
+        calc.docTitle = file.name;
+      } else {
+        // Named as the desktop names a new document: its name and a number.
+        newCounters[key] = (newCounters[key] || 0) + 1;
+        calc.docTitle = entry.document + newCounters[key];
+      }
+      fa3.tabs.add(calc);
+      calcs.push(calc);
+      activate(calc);
+      await applyState(calc, state);
+      await storeSettings(calc);
+      const main = calc.views.get(0);
+      if (main) main.focusFirst();
+      if (firstFormReadyAt === null) firstFormReadyAt = performance.now();
+      return calc;
+    });
+  }
+
+  function activate(calc) {
+    active = calc;
+    $('start').hidden = !!calc;
+    fa3.tabs.select(calc, calcs);
+    $('cmd-save').disabled = !calc || !calc.entry.ext;
+    $('cmd-close').disabled = !calc;
+    $('cmd-share').disabled = !calc;
+    if (calc && calc.views.get(0)) calc.views.get(0).layout();
+  }
+
+  const isModified = (calc) => calc.pendingEdits.size > 0 || (calc.state && calc.state.document.modified);
+
+  async function closeCalculator(calc) {
+    if (calc.entry.ext && isModified(calc)) {
+      const answer = await fa3.messageBox(
+        `Die Änderungen in „${calc.docTitle}“ wurden nicht gespeichert.\n\nMöchten Sie sie jetzt speichern?`,
+        'question', ['Ja', 'Nein', 'Abbrechen']);
+      if (answer === 'Ja') { if (!(await saveCalculator(calc))) return; }
+      else if (answer !== 'Nein') return;
+    }
+    await dropCalculator(calc);
+  }
+
+  async function dropCalculator(calc) {
+    await serial(async () => {
+      for (const e of calc.pendingEdits.values()) clearTimeout(e.timer);
+      calc.pendingEdits.clear();
+      for (const v of calc.views.values()) v.dispose();
+      fa3.tabs.remove(calc);
+      calcs.splice(calcs.indexOf(calc), 1);
+      await fa3.engine.call('close', { sid: calc.sid }).catch(() => {});
+    });
+    activate(calcs.length ? calcs[calcs.length - 1] : null);
+  }
+
+  async function saveCalculator(calc) {
+    await flushEdits(calc);
+    return serial(async () => {
+      const ext = calc.entry.ext;
+      let name = calc.file ? calc.file.name : calc.docTitle;
+      if (!name.toLowerCase().endsWith(ext.toLowerCase())) name += ext;
+      let result;
+      try {
+        result = await sessionCall(calc, 'save', { path: fa3.WORK + '/' + fa3.safeName(name) });
+      } catch (e) {
+        result = { error: fa3.errorText(e) };
+      }
+      if (result.error) { await fa3.inform(result.error); return false; }
+      fa3.download(result.bytes, name);
+      calc.done.push({ saved: true });
+      calc.docTitle = name;
+      fa3.tabs.retitle(calc);
+      await applyState(calc, JSON.parse(await fa3.engine.call('state', { sid: calc.sid })));
+      return true;
+    });
+  }
+
+  async function openFromDisk() {
+    const exts = fa3.catalogue.filter((e) => e.ext).map((e) => e.ext).join(',');
+    const file = await fa3.pickFile($('open-file'), exts);
+    if (!file) return;
+    const entry = entryByFileName(file.name);
+    if (!entry) {
+      const dot = file.name.lastIndexOf('.');
+      await fa3.inform(`Die Datei „${file.name}“ kann nicht geöffnet werden:\nFür die Endung „.${
+        dot >= 0 ? file.name.slice(dot + 1) : ''}“ gibt es keinen Rechner in Finaro.`);
+      return;
+    }
+    await openCalculator(entry.key, { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
+  }
+
+  // ---- Steps ----
+
+  async function step(calc, text, again) {
+    let asked = null;
+    await serial(async () => {
+      if (!calcs.includes(calc)) return;
+      let state;
+      try {
+        state = JSON.parse(await sessionCall(calc, 'step', { text }));
+      } catch (e) {
+        if (!e.cancelled) await fa3.inform(fa3.errorText(e), 'stop');
+        return;
+      }
+      // A step the form does not take changes nothing; say why.
+      if (!state.error) calc.done.push({ step: text });
+      asked = unansweredDialog(calc, state);
+      await applyState(calc, state);
+      await storeSettings(calc);
+      if (state.error) await fa3.inform(state.error, 'stop');
+    });
+    const main = calc.state && calc.state.windows[0];
+    // The calculator closed its own window.
+    if (main && !main.open && calcs.includes(calc)) await dropCalculator(calc);
+    // The form asked for a file the step had none for: the user chooses it, and the step goes again.
+    else if (asked && !again && (await chooseFor(calc, asked))) await step(calc, text, true);
+  }
+
+  // A file dialog the last step opened and that got no file.
+  function unansweredDialog(calc, state) {
+    const all = state.fileChoices;
+    if (all.length < calc.seenChoices) calc.seenChoices = 0;
+    const fresh = all.slice(calc.seenChoices);
+    calc.seenChoices = all.length;
+    return fresh.length && !state.chosenFile ? fresh[fresh.length - 1] : null;
+  }
+
+  async function choose(calc, path, file) {
+    await serial(async () => {
+      if (file) await fa3.putFile(file.name, file.bytes);
+      await fa3.engine.call('choose', { sid: calc.sid, path });
+      calc.done.push({ choose: path, file });
+      calc.chosen = path;
+    });
+  }
+
+  // A file to save goes into the module's folder under the dialog's name (and is handed
+  // over as a download); a file to open the user picks from the disk.
+  async function chooseFor(calc, dialog) {
+    if (dialog.save) {
+      const name = dialog.initialName.split(/[\\/]/).pop();
+      if (!name || name.includes('*')) return false;
+      await choose(calc, fa3.WORK + '/' + name);
+      return true;
+    }
+    const picked = await fa3.pickFile($('choose-file'), fa3.acceptedTypes(dialog.filter));
+    if (!picked) return false;
+    const file = { name: picked.name, bytes: new Uint8Array(await picked.arrayBuffer()) };
+    await choose(calc, fa3.WORK + '/' + (await fa3.putFile(file.name, file.bytes)), file);
+    return true;
+  }
+
+  // Every text typed reaches the form, and what runs has run.
+  async function flushEdits(calc) {
+    const edits = [...calc.pendingEdits.values()];
+    calc.pendingEdits.clear();
+    for (const edit of edits) {
+      clearTimeout(edit.timer);
+      await step(calc, edit.step);
+    }
+    await queue;
+  }
+
+  function scheduleEdit(calc, id, stepText) {
+    const previous = calc.pendingEdits.get(id);
+    if (previous) clearTimeout(previous.timer);
+    const edit = { step: stepText };
+    edit.timer = setTimeout(() => {
+      if (calc.pendingEdits.get(id) !== edit) return;
+      calc.pendingEdits.delete(id);
+      step(calc, stepText);
+    }, EDIT_DELAY_MS);
+    calc.pendingEdits.set(id, edit);
+  }
+
+  // A button press; a file chosen for an earlier dialog is not taken again, a new dialog asks afresh.
+  async function press(calc, id) {
+    await flushEdits(calc);
+    if (calc.chosen) await choose(calc, '');
+    await step(calc, 'press:' + id);
+  }
+
+  async function exportGrid(calc, title, ext) {
+    await flushEdits(calc);
+    await serial(async () => {
+      const name = fa3.safeName(title || 'Tabelle') + ext;
+      let result;
+      try {
+        result = await sessionCall(calc, 'exportTable', { path: fa3.WORK + '/' + name });
+      } catch (e) {
+        result = { error: fa3.errorText(e) };
+      }
+      if (result.error) { await fa3.inform(result.error); return; }
+      fa3.download(result.bytes, name, ext === '.csv' ? 'text/csv' : 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet');
+    });
+  }
+
+  // ---- What a state shows ----
+
+  // A state with a pending question was reached with a provisional answer: only what
+  // came before the question is shown, then the user answers and the session goes on.
+  async function applyState(calc, state) {
+    for (;;) {
+      const q = state.question;
+      if (!q) {
+        calc.state = state;
+        renderWindows(calc);
+        await showNewMessages(calc, state.messages);
+        if (state.pages.length < calc.seenPages) calc.seenPages = 0;
+        if (state.pages.length > calc.seenPages) fa3.showReport(state.pages.slice(calc.seenPages));
+        calc.seenPages = state.pages.length;
+        await handOver(calc, state.opened);
+        return;
+      }
+      const all = state.messages;
+      let cut = all.length;
+      for (let i = sharedPrefix(calc.seenMessages, all); i < all.length; ++i) {
+        if (all[i].text === q.text && (all[i].answer === 'yes' || all[i].answer === 'no')) { cut = i + 1; break; }
+      }
+      await showNewMessages(calc, all.slice(0, cut));
+      const yes = (await fa3.messageBox(q.text, q.icon, ['Ja', 'Nein'])) === 'Ja';
+      try {
+        state = JSON.parse(await sessionCall(calc, 'answer', { yes }));
+        calc.done.push({ answer: yes });
+      } catch (e) {
+        if (!e.cancelled) await fa3.inform(fa3.errorText(e), 'stop');
+        return;
+      }
+    }
+  }
+
+  // What the desktop hands to another program: a file the form wrote is downloaded,
+  // an address is shown (the page itself asks nothing of any address).
+  async function handOver(calc, opened) {
+    if (opened.length < calc.seenOpened) calc.seenOpened = 0;
+    const fresh = opened.slice(calc.seenOpened);
+    calc.seenOpened = opened.length;
+    for (const target of fresh) {
+      if (/^[a-z]+:/i.test(target) && !/^file:/i.test(target)) {
+        await fa3.messageBox(target, 'information', ['OK']);
+        continue;
+      }
+      const path = target.replace(/^file:\/\//i, '');
+      try {
+        fa3.download(await fa3.engine.call('take', { path }), path.split('/').pop());
+      } catch (e) { /* nothing written there: nothing to hand over */ }
+    }
+  }
+
+  const messageKey = (m) => m.text + '\u0000' + m.icon;
+  function sharedPrefix(a, b) {
+    let n = 0;
+    while (n < a.length && n < b.length && messageKey(a[n]) === messageKey(b[n])) ++n;
+    return n;
+  }
+
+  // The session's messages are those of the whole run; what the user has seen already is not shown again.
+  async function showNewMessages(calc, now) {
+    const seen = calc.seenMessages;
+    const fresh = sharedPrefix(seen, now) === seen.length ? now.slice(seen.length) : now;
+    calc.seenMessages = now.slice();
+    for (const m of fresh) {
+      // Questions are answered in the page as they come (see applyState).
+      if (m.answer === 'yes' || m.answer === 'no') continue;
+      await fa3.messageBox(m.text, m.icon, ['OK']);
+    }
+  }
+
+  // The calculator in its tab, secondary windows as dialogs over it.
+  function renderWindows(calc) {
+    const st = calc.state;
+    const closed = [];
+    st.windows.forEach((win, i) => {
+      let view = calc.views.get(i);
+      if (view && view.form !== win.form) { closed.push(view); calc.views.delete(i); view = null; }
+      if (!win.open) {
+        if (view && i > 0) { closed.push(view); calc.views.delete(i); }
+        return;
+      }
+      if (!view) {
+        view = new fa3.FormView(calc, i, win, i > 0);
+        calc.views.set(i, view);
+        if (i > 0) view.showAsDialog();
+        else calc.panel.appendChild(view.root);
+        view.update(win);
+        view.layout();
+        if (i > 0) view.focusFirst();
+      } else {
+        view.update(win);
+      }
+    });
+    for (const [i, view] of [...calc.views.entries()]) {
+      if (i >= st.windows.length) { view.dispose(); calc.views.delete(i); }
+    }
+    for (const [i, view] of calc.views.entries()) view.setInert(st.top >= 0 && i !== st.top);
+    // A closed window gives the focus back to what opened it, which takes it again once it is not inert.
+    for (const view of closed) view.dispose();
+  }
+
+  // Shows every state again (the figures' format changed).
+  function redraw() {
+    for (const calc of calcs) if (calc.state) renderWindows(calc);
+  }
+
+  // "Abbrechen": the worker and the calculation in it go; a fresh one takes up
+  // every calculator as it stood before the step that was cancelled.
+  async function cancel() {
+    fa3.busy.hide();
+    fa3.engine.restart();
+    await serial(async () => {
+      for (const calc of [...calcs]) {
+        for (const e of calc.pendingEdits.values()) clearTimeout(e.timer);
+        calc.pendingEdits.clear();
+        try {
+          const state = await startSession(calc);
+          calc.seenMessages = state.messages.slice();
+          calc.seenPages = state.pages.length;
+          calc.seenOpened = state.opened.length;
+          calc.state = state;
+          renderWindows(calc);
+        } catch (e) {
+          await fa3.inform(fa3.errorText(e), 'stop');
+        }
+      }
+    });
+  }
+
+  // A step's progress as the worker reports it: the calculator's own bar and the page's.
+  function progressed(sid, id, position) {
+    const calc = calcs.find((c) => c.sid === sid);
+    if (!calc) return;
+    for (const view of calc.views.values()) {
+      const p = view.byId.get(id);
+      if (p && p.control.kind === 'progress') p.widget.value = position;
+    }
+    fa3.busy.progress(position);
+  }
+
+  fa3.calcs = {
+    open: openCalculator, close: closeCalculator, save: saveCalculator, openFromDisk, step, press, flushEdits,
+    scheduleEdit, exportGrid, activate, cancel, progressed, redraw, isModified, entryByKey,
+    get list() { return calcs; },
+    get active() { return active; },
+    get firstFormReadyAt() { return firstFormReadyAt; },
+    idle: () => queue.then(() => new Promise((r) => setTimeout(r, 0))).then(() => queue),
+  };
+})(window.fa3);

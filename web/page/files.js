@@ -1,0 +1,51 @@
+// Files in and out: the user's files go into the module's folder in the
+// worker; what a form writes comes back as bytes and is downloaded.
+'use strict';
+(function (fa3) {
+  const { el } = fa3;
+  // Kinds a file dialog names that the browser's module does not read (the .xls
+  // reader needs GLib and stays out of it).
+  const UNREAD = new Set(['.xls']);
+
+  // The endings a file dialog's filter names ("Excel (*.xlsx);;OpenDocument Tabelle (*.ods)"),
+  // those the module reads, for the browser's file chooser.
+  fa3.acceptedTypes = (filter) => {
+    const endings = [...filter.matchAll(/\*(\.[A-Za-z0-9]+)/g)].map((m) => m[1].toLowerCase());
+    return [...new Set(endings)].filter((e) => !UNREAD.has(e)).join(',');
+  };
+
+  fa3.download = (bytes, name, type) => {
+    const blob = new Blob([bytes], { type: type || 'application/octet-stream' });
+    const url = URL.createObjectURL(blob);
+    const a = el('a');
+    a.href = url;
+    a.download = name;
+    a.style.display = 'none';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  };
+
+  fa3.pickFile = (input, accept) => new Promise((resolve) => {
+    input.value = '';
+    input.accept = accept || '';
+    const finish = (file) => {
+      input.removeEventListener('change', onChange);
+      input.removeEventListener('cancel', onCancel);
+      resolve(file);
+    };
+    const onChange = () => finish(input.files && input.files[0] ? input.files[0] : null);
+    const onCancel = () => finish(null);
+    input.addEventListener('change', onChange);
+    input.addEventListener('cancel', onCancel);
+    input.click();
+  });
+
+  // The file's bytes in the module's folder, named as on the disk: messages
+  // name it as the user knows it. Resolves with its name there.
+  fa3.putFile = (name, bytes) => fa3.engine.call('put', { name, bytes });
+
+  // A file name the module's folder takes.
+  fa3.safeName = (name) => name.replace(/[\\/:*?"<>|]/g, '_').trim();
+})(window.fa3);
