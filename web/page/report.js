@@ -55,7 +55,7 @@
 
   // A page's texts as lines: texts on one row joined, their gaps kept as spaces.
   function pageLines(ops) {
-    const texts = ops.filter((op) => op.op === 'text').sort((a, b) => a.y - b.y || a.x - b.x);
+    const texts = ops.filter((op) => op.op === 'text' && op.text.trim()).sort((a, b) => a.y - b.y || a.x - b.x);
     const lines = [];
     let row = null;
     for (const op of texts) {
@@ -64,14 +64,18 @@
       row.ops.push(op);
     }
     const left = Math.min(...texts.map((op) => op.x));
-    return lines.map((r) => {
+    const out = [];
+    lines.forEach((r, n) => {
+      // A wider gap than a line's own height stays one empty line.
+      if (n && r.y - lines[n - 1].y > Math.abs(r.ops[0].height) * 1.8) out.push('');
       let line = '';
       for (const op of r.ops) {
         const column = Math.round((op.x - left) / (Math.abs(op.height) * 0.6));
         line += ' '.repeat(Math.max(column - line.length, line ? 1 : 0)) + fa3.shownFigure(op.text);
       }
-      return line.replace(/\s+$/, '');
+      out.push(line.replace(/\s+$/, ''));
     });
+    return out;
   }
 
   // What a form paints on a control, over it.
