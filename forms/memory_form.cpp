@@ -15,6 +15,10 @@ MemoryForm& HeadlessSession::Open(std::unique_ptr<FormLogic> logic) {
   return form;
 }
 
+void HeadlessSession::ForgetClosedWindows() {
+  while (!windows_.empty() && !windows_.back()->IsOpen() && windows_.size() > 1) windows_.pop_back();
+}
+
 MemoryForm* HeadlessSession::Top() {
   for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
     if ((*it)->IsOpen()) return it->get();

@@ -54,6 +54,9 @@ class HeadlessSession {
   MemoryForm& Open(std::unique_ptr<FormLogic> logic);  // top-level window, runs its opening
   MemoryForm* Top();                                   // the window on top, null when none is open
   const std::vector<std::unique_ptr<MemoryForm>>& Windows() const { return windows_; }
+  // Drops the closed windows above the last open one. Only between steps:
+  // a modal window's caller still reads its result while it closes.
+  void ForgetClosedWindows();
 
   SettingsStore& Store() { return store_; }
   CalcDocument& Doc() { return doc_; }

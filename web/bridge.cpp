@@ -29,6 +29,7 @@
 #include "forms/memory_form.h"
 #include "forms/settings_store.h"
 #include "forms/table_export.h"
+#include "web/stored_settings.h"
 
 // A text decoded in one piece: a std::string handed over as such crosses
 // byte by byte, which costs more than the smaller calculations themselves.
@@ -243,15 +244,27 @@ constexpr char kSavedMark[] = "\x01" "saved";
 }  // namespace
 
 // One calculator as the page holds it open. Forms are deterministic, so the
-// state is rebuilt from the recorded steps and answers whenever they change:
-// a modal window takes the steps after its opening just as in fa3calc, and a
-// question is answered by running the steps again with the answer given.
+// state can be rebuilt from the recorded steps and answers: a modal window
+// takes the steps after its opening just as in fa3calc, and a question is
+// answered by running the steps again with the answer given. Between modal
+// windows and questions each step goes on from where the last one left off.
+// An opened file is decoded once, here; the session never reads it again.
 class Session {
  public:
-  Session(std::string key, std::string settingsJson, std::string openPath)
-      : key_(std::move(key)), openPath_(std::move(openPath)) {
+  Session(std::string key, std::string settingsText, std::string openPath) : key_(std::move(key)) {
     EnterWorkFolder();
-    LoadSettings(settingsJson);
+    StoredSettings stored = ReadStoredSettings(settingsText);
+    initial_ = std::move(stored.values);
+    if (stored.damaged) settingsNotice_ = DamagedSettingsNotice();
+    const CatalogueEntry* entry = FindByKey(key_);
+    if (entry && entry->IsBuilt() && !openPath.empty()) {
+      opened_ = NewDocument(*entry);
+      if (auto err = LoadDocumentFile(openPath, *opened_)) {
+        // The desktop's message; the calculator opens empty.
+        openError_ = *err;
+        opened_.reset();
+      }
+    }
     Replay();
   }
 
@@ -259,8 +272,7 @@ class Session {
 
   std::string step(const std::string& step) {
     steps_.push_back(step);
-    MemoryForm* top = session_ ? session_->Top() : nullptr;
-    if (top && top == session_->Windows().front().get() && !pending_) {
+    if (AtRest()) {
       // Nothing waits on a modal window or an answer: the step goes on from
       // here, without running the earlier ones (and their calculations) again.
       stepError_.reset();
@@ -278,6 +290,11 @@ class Session {
         stepError_.reset();
       }
       Describe();
+      if (!AtRest()) {
+        // A window or question now waits: from here each step runs the earlier ones again.
+        roundStart_ = steps_.size() - 1;
+        answersAtRoundStart_ = answers_.size();
+      }
       return state_;
     }
     Replay();
@@ -289,6 +306,7 @@ class Session {
       lastError_ = why;
       Describe();
     }
+    ForgetCancelledRound();
     return state_;
   }
 
@@ -306,7 +324,12 @@ class Session {
     if (!session_ || session_->Windows().empty()) return "Kein Dokument offen.";
     if (auto err = SaveDocumentFile(path, *doc_, &session_->Windows().front()->Table())) return *err;
     steps_.push_back(kSavedMark);
-    Replay();
+    if (AtRest()) {
+      session_->runNextStep();
+      Describe();
+    } else {
+      Replay();
+    }
     return {};
   }
 
@@ -318,41 +341,44 @@ class Session {
     return {};
   }
 
-  std::string settingsJson() const {
-    std::ostringstream out;
-    out << "{";
-    std::string section;
-    bool firstSection = true, firstKey = true;
-    for (const auto& [where, value] : base_->All()) {
-      if (firstSection || where.first != section) {
-        out << (firstSection ? "" : "},") << JsonText(where.first) << ":{";
-        section = where.first;
-        firstSection = false;
-        firstKey = true;
-      }
-      out << (firstKey ? "" : ",") << JsonText(where.second) << ":" << JsonText(value);
-      firstKey = false;
+  // The stored settings with what this session wrote since it was last asked,
+  // key by key, as the window's settings file takes each command's writes:
+  // what other calculators wrote in between stays.
+  std::string settingsJson(const std::string& stored) {
+    WrittenSettings changes;
+    if (store_) {
+      for (const auto& [section, values] : store_->Written())
+        for (const auto& [key, value] : values) {
+          const auto was = published_.find(section);
+          if (was == published_.end() || !was->second.contains(key) || was->second.at(key) != value)
+            changes[section][key] = value;
+        }
+      published_ = store_->Written();
     }
-    out << (firstSection ? "}" : "}}");
-    return out.str();
+    if (changes.empty() && !ReadStoredSettings(stored).damaged) return stored;
+    return MergeStoredSettings(stored, changes);
   }
 
  private:
-  // {"section":{"key":"value",...},...}, as settingsJson() writes it.
-  void LoadSettings(const std::string& json) {
-    initial_.clear();
-    if (json.empty()) return;
-    emscripten::val parsed = emscripten::val::global("JSON").call<emscripten::val>("parse", json);
-    emscripten::val keys = emscripten::val::global("Object").call<emscripten::val>("keys", parsed);
-    for (const auto& section : emscripten::vecFromJSArray<std::string>(keys)) {
-      emscripten::val inner = parsed[section];
-      emscripten::val innerKeys = emscripten::val::global("Object").call<emscripten::val>("keys", inner);
-      for (const auto& key : emscripten::vecFromJSArray<std::string>(innerKeys)) {
-        emscripten::val value = inner[key];
-        initial_.push_back({section, key, value.isString() ? value.as<std::string>()
-                                                           : value.call<std::string>("toString")});
-      }
-    }
+  // Only the main window open and no question waiting.
+  bool AtRest() {
+    MemoryForm* top = session_ ? session_->Top() : nullptr;
+    return top && top == session_->Windows().front().get() && !pending_;
+  }
+
+  // A window closed with its cancel button that left everything as it was
+  // (windows, fields, document, settings, messages, pages): its steps are
+  // dropped, so that the steps run again for a later window do not grow with
+  // every window looked at and closed.
+  void ForgetCancelledRound() {
+    if (!AtRest() || roundStart_ >= steps_.size() || steps_.back() != "close" || state_ != restState_ ||
+        answers_.size() != answersAtRoundStart_)
+      return;
+    if (roundStart_ > 0 && steps_[roundStart_ - 1].rfind(kChooseMark, 0) == 0) return;
+    for (size_t k = roundStart_; k < steps_.size(); ++k)
+      if (steps_[k][0] == '\x01') return;
+    steps_.resize(roundStart_);
+    next_ = steps_.size();
   }
 
   void Replay() {
@@ -362,7 +388,7 @@ class Session {
     pending_.reset();
     session_.reset();
     base_ = std::make_unique<MemorySettingsStore>();
-    for (const auto& [section, key, value] : initial_) base_->WriteText(section, key, value);
+    for (const auto& [where, value] : initial_) base_->WriteText(where.first, where.second, value);
     store_ = std::make_unique<RecordingSettingsStore>(*base_);
     RepairActiveCurrency(*store_);
     RecordFirstStart(*store_, std::filesystem::current_path().string());
@@ -372,14 +398,7 @@ class Session {
       state_ = "{\"error\":" + JsonText(*lastError_) + "}";
       return;
     }
-    doc_ = NewDocument(*entry);
-    if (!openPath_.empty()) {
-      if (auto err = LoadDocumentFile(openPath_, *doc_)) {
-        // The desktop's message; the calculator opens empty.
-        openError_ = *err;
-        doc_ = NewDocument(*entry);
-      }
-    }
+    doc_ = opened_ ? std::make_unique<CalcDocument>(*opened_) : NewDocument(*entry);
     session_ = std::make_unique<HeadlessSession>(*store_, *doc_);
     ReportProgress(*session_);
     // Printing records the pages for the page to draw: A4 less 10 mm margins at
@@ -442,6 +461,9 @@ class Session {
   }
 
   void Describe() {
+    // A closed window is never shown again (and no step is under way here):
+    // the state holds the windows still open.
+    session_->ForgetClosedWindows();
     // What the steps stored counts as written, as after each of fa3calc's commands.
     store_->Flush();
     std::ostringstream out;
@@ -463,14 +485,21 @@ class Session {
       o << ",\"newMessages\":" << messagesBefore_;
       o << ",\"error\":" << (lastError_ ? JsonText(*lastError_) : stepError_ ? JsonText(*stepError_) : "null");
       o << ",\"openError\":" << (openError_ ? JsonText(*openError_) : "null");
+      o << ",\"settingsNotice\":" << (settingsNotice_ ? JsonText(*settingsNotice_) : "null");
       FileChoicesJson(o, *session_);
     };
     WriteRunJson(out, *session_, store_->Written(), extras);
     state_ = out.str();
+    if (AtRest() && restState_ != state_) {
+      restState_ = state_;
+      roundStart_ = steps_.size();
+    }
   }
 
-  std::string key_, openPath_;
-  std::vector<std::tuple<std::string, std::string, std::string>> initial_;
+  std::string key_;
+  MemorySettingsStore::Values initial_;  // the stored settings the session started with
+  WrittenSettings published_;            // what settingsJson() has handed out
+  std::unique_ptr<CalcDocument> opened_;  // the opened file, decoded
   std::vector<std::string> steps_;
   std::vector<Answer> answers_;
   std::unique_ptr<MemorySettingsStore> base_;
@@ -478,10 +507,13 @@ class Session {
   std::unique_ptr<CalcDocument> doc_;
   std::unique_ptr<HeadlessSession> session_;
   std::optional<std::pair<std::string, MessageIcon>> pending_;
-  std::optional<std::string> stepError_, lastError_, openError_;
+  std::optional<std::string> stepError_, lastError_, openError_, settingsNotice_;
   size_t messagesBefore_ = 0;
   size_t next_ = 0, asked_ = 0;  // the next step to run, the answers given so far
   std::string state_;
+  std::string restState_;  // the state when last nothing waited
+  // The step that opened the window or question now waiting, and the answers given before it.
+  size_t roundStart_ = 0, answersAtRoundStart_ = 0;
 };
 
 }  // namespace fa3

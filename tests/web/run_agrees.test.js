@@ -153,10 +153,11 @@ test('a session gives the state fa3calc --json gives for the same steps', () => 
   assert.strictEqual(state.windows[0].controls['1011'].text, '1510.42');
   // What the page reads beyond fa3calc's output: the table, names and reading order, the file dialogs.
   for (const win of state.windows) for (const key of ['table', 'names', 'order', 'columnName', 'columns']) delete win[key];
-  for (const key of ['top', 'question', 'newMessages', 'error', 'openError', 'fileChoices', 'chosenFile']) delete state[key];
+  for (const key of ['top', 'question', 'newMessages', 'error', 'openError', 'settingsNotice', 'fileChoices', 'chosenFile'])
+    delete state[key];
   assert.deepStrictEqual(state, native);
-  // Settings written come back as JSON for the browser's storage, and start the next session.
-  const settings = session.settingsJson();
+  // Settings written merge into the browser's stored settings, and start the next session.
+  const settings = session.settingsJson('');
   session.delete();
   const again = new mod.Session('annuity', settings, '');
   assert.strictEqual(JSON.parse(again.state()).windows[0].controls['1004'].text, '250000');

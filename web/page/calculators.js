@@ -7,6 +7,7 @@
 (function (fa3) {
   const { el, $ } = fa3;
   const SETTINGS_KEY = 'fa3.settings';
+  const DAMAGED_SETTINGS_KEY = 'fa3.settings.beschädigt';
   const EDIT_DELAY_MS = 350;
 
   const calcs = [];
@@ -29,9 +30,25 @@
     return fa3.catalogue.find((e) => e.ext && lower.endsWith(e.ext.toLowerCase()));
   };
 
+  // What the session wrote, merged key by key into what the other calculators stored.
   async function storeSettings(calc) {
-    const json = await fa3.engine.call('settings', { sid: calc.sid });
+    const json = await fa3.engine.call('settings', { sid: calc.sid, stored: fa3.stored(SETTINGS_KEY) });
     fa3.store(SETTINGS_KEY, json);
+  }
+
+  // Damaged stored settings: kept aside (an older copy is never replaced), then
+  // the page goes on with fresh ones; the module's notice says so, once.
+  async function putDamagedSettingsAside(notice) {
+    try {
+      const text = localStorage.getItem(SETTINGS_KEY);
+      if (text !== null) {
+        let key = DAMAGED_SETTINGS_KEY;
+        for (let k = 2; localStorage.getItem(key) !== null; ++k) key = DAMAGED_SETTINGS_KEY + '.' + k;
+        localStorage.setItem(key, text);
+        localStorage.removeItem(SETTINGS_KEY);
+      }
+    } catch (e) { /* a browser without storage has nothing to keep aside */ }
+    await fa3.inform(notice);
   }
 
   // A call of calc's session; while it runs long the page shows how far it is and offers "Abbrechen".
@@ -79,6 +96,7 @@
       let state;
       try {
         state = await startSession(calc);
+        if (state.settingsNotice) await putDamagedSettingsAside(state.settingsNotice);
         // A file that is no calculation file, or a damaged one: the desktop's message, and nothing opens.
         const refused = state.openError || state.error;
         if (refused) throw new Error(refused);
@@ -378,7 +396,7 @@
       }
     });
     for (const [i, view] of [...calc.views.entries()]) {
-      if (i >= st.windows.length) { view.dispose(); calc.views.delete(i); }
+      if (i >= st.windows.length) { closed.push(view); calc.views.delete(i); }
     }
     for (const [i, view] of calc.views.entries()) view.setInert(st.top >= 0 && i !== st.top);
     // A closed window gives the focus back to what opened it, which takes it again once it is not inert.

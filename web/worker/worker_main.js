@@ -34,16 +34,21 @@
 
   const ops = {
     forms: () => mod.formsJson(),
+    // The file is decoded once, as the session opens; nothing of it stays in the module's folder.
     open: (r) => {
-      const s = new mod.Session(r.key, r.settings, r.path || '');
-      sessions.set(r.sid, s);
-      return s.state();
+      try {
+        const s = new mod.Session(r.key, r.settings, r.path || '');
+        sessions.set(r.sid, s);
+        return s.state();
+      } finally {
+        if (r.path) try { mod.FS.unlink(WORK + '/' + r.path); } catch (e) { /* gone already */ }
+      }
     },
     state: (r) => session(r.sid).state(),
     step: (r) => session(r.sid).step(r.text),
     answer: (r) => session(r.sid).answer(r.yes),
     choose: (r) => session(r.sid).choose(r.path),
-    settings: (r) => session(r.sid).settingsJson(),
+    settings: (r) => session(r.sid).settingsJson(r.stored),
     close: (r) => {
       const s = sessions.get(r.sid);
       if (s) s.delete();

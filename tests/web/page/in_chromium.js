@@ -711,7 +711,9 @@ test('served over http the site installs, and works on with the server gone', as
 // axe-core's WCAG 2.1 A and AA rules (colour contrast included) on what the page shows now.
 async function axeProblems(page, where) {
   if (!(await page.evaluate(() => !!window.axe))) await page.evaluate(require('axe-core').source);
+  // No preloading: a page from file:// may not fetch its own stylesheet again.
   const result = await page.evaluate(() => window.axe.run(document, {
+    preload: false,
     runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
   }));
   return result.violations.map((v) => `${where}: ${v.id} (${v.nodes.length}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`);
