@@ -245,7 +245,7 @@
         if (w.tagName !== 'INPUT' && w.tagName !== 'TEXTAREA') break;
         const readOnly = c.kind !== 'edit' || s.readonly || c.flags.readOnly;
         // A result is shown as the user chose; what the user is typing stays until it has reached the form.
-        const text = readOnly ? fa3.shownFigure(s.text) : s.text;
+        const text = readOnly ? fa3.shownFigure(fa3.shownPath(s.text)) : s.text;
         if (!pending && w.value !== text) w.value = text;
         if (c.kind === 'edit') {
           w.readOnly = readOnly;

@@ -46,6 +46,13 @@
   // name it as the user knows it. Resolves with its name there.
   fa3.putFile = (name, bytes) => fa3.engine.call('put', { name, bytes });
 
+  // A file in the module's own file system means nothing to the user (it lives in the
+  // worker's memory, and what the user gets is a download): shown is its name.
+  fa3.shownPath = (text) => {
+    const m = /^\/(?:work|home\/web_user|tmp)\/(?:[^\n]*\/)?([^/\n]+)$/.exec(text);
+    return m ? m[1] : text;
+  };
+
   // A file name the module's folder takes.
   fa3.safeName = (name) => name.replace(/[\\/:*?"<>|]/g, '_').trim();
 })(window.fa3);

@@ -190,6 +190,10 @@ test('the solver reads the template .xlsx chosen from the disk to 10.00 %', asyn
   await idle(page);
   const lines = await page.$eval('section.panel:not([hidden]) select.lines', (s) => [...s.options].map((o) => o.textContent));
   assert.ok(lines.some((l) => /Effektivzins:\s+10\.00 % \(p\.a\.\)/.test(l)), lines.join('\n'));
+  // The log is named, not placed in the module's own folders.
+  assert.equal(await value(page, 'Protokolldatei'), 'analyse.txt');
+  // The analysis log list is named by its label.
+  assert.ok(await page.$(`section.panel:not([hidden]) select.lines[aria-label]`));
 });
 
 test('on a phone the form flows in reading order with every control named', async ({ page }) => {
