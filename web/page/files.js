@@ -46,6 +46,28 @@
   // name it as the user knows it. Resolves with its name there.
   fa3.putFile = (name, bytes) => fa3.engine.call('put', { name, bytes });
 
+  // The templates that ship with the site (listed at build time in site-files.js), those
+  // the module reads, as downloads: the guide to a workbook offers them.
+  fa3.templateLinks = () => {
+    const box = el('div', 'templates');
+    const files = (self.FA3_SITE_FILES || []).filter((f) => /^vorlagen\/.*\.(xlsx|ods|xls)$/i.test(f))
+      .filter((f) => fa3.acceptedTypes('*' + f.slice(f.lastIndexOf('.'))) !== '');
+    if (!files.length) return box;
+    box.appendChild(el('h3', 'templates-heading', 'Vorlagen herunterladen'));
+    const list = el('ul');
+    for (const f of files) {
+      const name = f.slice('vorlagen/'.length);
+      const a = el('a', '', name);
+      a.href = f.split('/').map(encodeURIComponent).join('/');
+      a.download = name;
+      const li = el('li');
+      li.appendChild(a);
+      list.appendChild(li);
+    }
+    box.appendChild(list);
+    return box;
+  };
+
   // A file in the module's own file system means nothing to the user (it lives in the
   // worker's memory, and what the user gets is a download): shown is its name.
   fa3.shownPath = (text) => {

@@ -76,6 +76,7 @@
       close.addEventListener('click', () => fa3.calcs.step(this.calc, 'close'));
       head.appendChild(close);
       box.append(head, this.root);
+      if (this.form === 'guide') box.appendChild(fa3.templateLinks());
       this.box = box;
       this.shown = fa3.modal(box, () => fa3.calcs.step(this.calc, 'close'));
     }

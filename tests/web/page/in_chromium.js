@@ -190,6 +190,14 @@ test('the solver reads the template .xlsx chosen from the disk to 10.00 %', asyn
   await idle(page);
   const lines = await page.$eval('section.panel:not([hidden]) select.lines', (s) => [...s.options].map((o) => o.textContent));
   assert.ok(lines.some((l) => /Effektivzins:\s+10\.00 % \(p\.a\.\)/.test(l)), lines.join('\n'));
+  // The guide offers the templates the site ships, those the page reads.
+  await (await control(page, 'Anleitung und Vorlagen')).click();
+  const guide = await page.waitForSelector('#dialogs [role=dialog]', { timeout: 10000 });
+  const offered = await guide.$$eval('.templates a', (as) => as.map((a) => decodeURIComponent(a.getAttribute('href'))));
+  assert.deepEqual(offered.map((f) => path.extname(f)).sort(), ['.ods', '.xlsx']);
+  for (const f of offered) assert.ok(fs.existsSync(path.join(site, f)), f);
+  await page.keyboard.press('Escape');
+  await idle(page);
   // The log is named, not placed in the module's own folders.
   assert.equal(await value(page, 'Protokolldatei'), 'analyse.txt');
   // The analysis log list is named by its label.
