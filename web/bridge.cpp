@@ -518,6 +518,20 @@ class Session {
 
 }  // namespace fa3
 
+// The page's calls:
+//   run(args) -> {status, stdout, stderr}: fa3calc's command line
+//   formsJson() -> [{key, title, document, ext, filter}]
+//   new Session(key, storedSettings, openPath): openPath ("" for a new document)
+//     is read here once; storedSettings is the text settingsJson() handed out
+//   state(), step("ID=TEXT" | "ID#N" | "press:ID" | "close"), answer(yes) -> state text
+//   choose(path) before the step that asks for a file; save(path), exportTable(path) -> "" or a message
+//   settingsJson(storedSettings) -> the text to store: the stored one with this
+//     session's new writes merged in key by key
+// The state: fa3calc's --json (windows still open, main window first; messages,
+// document, settings, pages, opened) with each window's control table under
+// "table", and "top", "question" ({text, icon} or null), "newMessages" (index
+// of the last step's first message), "error", "openError", "settingsNotice"
+// (text or null; set when the stored settings were damaged).
 EMSCRIPTEN_BINDINGS(fa3) {
   emscripten::function("run", &fa3::Run);
   emscripten::function("formsJson", &fa3::FormsJson);
