@@ -64,6 +64,14 @@
     idle: () => queue,
   };
 
+  // The worker starts as soon as this script has run, while the rest of the page loads;
+  // booted resolves with the catalogue's JSON.
+  fa3.engine.booted = new Promise((resolve) => {
+    fa3.engine.start();
+    resolve(fa3.engine.call('forms', {}));
+  });
+  fa3.engine.booted.catch(() => { /* start() says why */ });
+
   fa3.Cancelled = class extends Error {
     constructor() { super('Abgebrochen'); this.cancelled = true; }
   };

@@ -162,8 +162,7 @@
     fa3.engine.onProgress = (sid, id, position) => fa3.calcs.progressed(sid, id, position);
     const status = $('start-loading');
     try {
-      fa3.engine.start();
-      fa3.catalogue = JSON.parse(await fa3.engine.call('forms', {}));
+      fa3.catalogue = JSON.parse(await fa3.engine.booted);
     } catch (e) {
       status.textContent = 'Das Rechenwerk konnte nicht geladen werden: ' + fa3.errorText(e);
       status.classList.add('error');
