@@ -1,11 +1,11 @@
-// The calculators open in the page, one tab each: opening, steps, questions,
-// messages, saving and closing. Every step goes to the session in the worker
+// The calculators open in the page, one tab each: opening, steps, answers,
+// files, saving and closing. Every step goes to the session in the worker
 // and the page shows the state it answers with. Each calculator keeps what
 // the user did (steps, answers, files chosen), so that after "Abbrechen" a
 // fresh worker takes the sessions up again where they stood.
 'use strict';
 (function (fa3) {
-  const { el, $ } = fa3;
+  const { $ } = fa3;
   const SETTINGS_KEY = 'fa3.settings';
   const DAMAGED_SETTINGS_KEY = 'fa3.settings.beschädigt';
   const EDIT_DELAY_MS = 350;
@@ -115,7 +115,7 @@
       fa3.tabs.add(calc);
       calcs.push(calc);
       activate(calc);
-      await applyState(calc, state);
+      await fa3.shown.apply(calc, state);
       await storeSettings(calc);
       const main = calc.views.get(0);
       if (main) main.focusFirst();
@@ -176,7 +176,7 @@
       calc.done.push({ saved: true });
       calc.docTitle = name;
       fa3.tabs.retitle(calc);
-      await applyState(calc, JSON.parse(await fa3.engine.call('state', { sid: calc.sid })));
+      await fa3.shown.apply(calc, JSON.parse(await fa3.engine.call('state', { sid: calc.sid })));
       return true;
     });
   }
@@ -211,7 +211,7 @@
       // A step the form does not take changes nothing; say why.
       if (!state.error) calc.done.push({ step: text });
       asked = unansweredDialog(calc, state);
-      await applyState(calc, state);
+      await fa3.shown.apply(calc, state);
       await storeSettings(calc);
       if (state.error) await fa3.inform(state.error, 'stop');
     });
@@ -301,111 +301,9 @@
     });
   }
 
-  // ---- What a state shows ----
-
-  // A state with a pending question was reached with a provisional answer: only what
-  // came before the question is shown, then the user answers and the session goes on.
-  async function applyState(calc, state) {
-    for (;;) {
-      const q = state.question;
-      if (!q) {
-        calc.state = state;
-        renderWindows(calc);
-        await showNewMessages(calc, state.messages);
-        if (state.pages.length < calc.seenPages) calc.seenPages = 0;
-        if (state.pages.length > calc.seenPages) fa3.showReport(state.pages.slice(calc.seenPages));
-        calc.seenPages = state.pages.length;
-        await handOver(calc, state.opened);
-        return;
-      }
-      const all = state.messages;
-      let cut = all.length;
-      for (let i = sharedPrefix(calc.seenMessages, all); i < all.length; ++i) {
-        if (all[i].text === q.text && (all[i].answer === 'yes' || all[i].answer === 'no')) { cut = i + 1; break; }
-      }
-      await showNewMessages(calc, all.slice(0, cut));
-      const yes = (await fa3.messageBox(q.text, q.icon, ['Ja', 'Nein'])) === 'Ja';
-      try {
-        state = JSON.parse(await sessionCall(calc, 'answer', { yes }));
-        calc.done.push({ answer: yes });
-      } catch (e) {
-        if (!e.cancelled) await fa3.inform(fa3.errorText(e), 'stop');
-        return;
-      }
-    }
-  }
-
-  // What the desktop hands to another program: a file the form wrote is downloaded,
-  // an address is shown (the page itself asks nothing of any address).
-  async function handOver(calc, opened) {
-    if (opened.length < calc.seenOpened) calc.seenOpened = 0;
-    const fresh = opened.slice(calc.seenOpened);
-    calc.seenOpened = opened.length;
-    for (const target of fresh) {
-      if (/^[a-z]+:/i.test(target) && !/^file:/i.test(target)) {
-        await fa3.messageBox(target, 'information', ['OK']);
-        continue;
-      }
-      const path = target.replace(/^file:\/\//i, '');
-      try {
-        fa3.download(await fa3.engine.call('take', { path }), path.split('/').pop());
-      } catch (e) { /* nothing written there: nothing to hand over */ }
-    }
-  }
-
-  const messageKey = (m) => m.text + '\u0000' + m.icon;
-  function sharedPrefix(a, b) {
-    let n = 0;
-    while (n < a.length && n < b.length && messageKey(a[n]) === messageKey(b[n])) ++n;
-    return n;
-  }
-
-  // The session's messages are those of the whole run; what the user has seen already is not shown again.
-  async function showNewMessages(calc, now) {
-    const seen = calc.seenMessages;
-    const fresh = sharedPrefix(seen, now) === seen.length ? now.slice(seen.length) : now;
-    calc.seenMessages = now.slice();
-    for (const m of fresh) {
-      // Questions are answered in the page as they come (see applyState).
-      if (m.answer === 'yes' || m.answer === 'no') continue;
-      await fa3.messageBox(m.text, m.icon, ['OK']);
-    }
-  }
-
-  // The calculator in its tab, secondary windows as dialogs over it.
-  function renderWindows(calc) {
-    const st = calc.state;
-    const closed = [];
-    st.windows.forEach((win, i) => {
-      let view = calc.views.get(i);
-      if (view && view.form !== win.form) { closed.push(view); calc.views.delete(i); view = null; }
-      if (!win.open) {
-        if (view && i > 0) { closed.push(view); calc.views.delete(i); }
-        return;
-      }
-      if (!view) {
-        view = new fa3.FormView(calc, i, win, i > 0);
-        calc.views.set(i, view);
-        if (i > 0) view.showAsDialog();
-        else calc.panel.appendChild(view.root);
-        view.update(win);
-        view.layout();
-        if (i > 0) view.focusFirst();
-      } else {
-        view.update(win);
-      }
-    });
-    for (const [i, view] of [...calc.views.entries()]) {
-      if (i >= st.windows.length) { closed.push(view); calc.views.delete(i); }
-    }
-    for (const [i, view] of calc.views.entries()) view.setInert(st.top >= 0 && i !== st.top);
-    // A closed window gives the focus back to what opened it, which takes it again once it is not inert.
-    for (const view of closed) view.dispose();
-  }
-
   // Shows every state again (the figures' format changed).
   function redraw() {
-    for (const calc of calcs) if (calc.state) renderWindows(calc);
+    for (const calc of calcs) if (calc.state) fa3.shown.render(calc);
   }
 
   // "Abbrechen": the worker and the calculation in it go; a fresh one takes up
@@ -423,7 +321,7 @@
           calc.seenPages = state.pages.length;
           calc.seenOpened = state.opened.length;
           calc.state = state;
-          renderWindows(calc);
+          fa3.shown.render(calc);
         } catch (e) {
           await fa3.inform(fa3.errorText(e), 'stop');
         }
@@ -442,7 +340,15 @@
     fa3.busy.progress(position);
   }
 
+  // The user's answer to the session's question; resolves with the state that follows.
+  async function answer(calc, yes) {
+    const state = JSON.parse(await sessionCall(calc, 'answer', { yes }));
+    calc.done.push({ answer: yes });
+    return state;
+  }
+
   fa3.calcs = {
+    answer,
     open: openCalculator, close: closeCalculator, save: saveCalculator, openFromDisk, step, press, flushEdits,
     scheduleEdit, exportGrid, activate, cancel, progressed, redraw, isModified, entryByKey,
     get list() { return calcs; },
