@@ -459,6 +459,32 @@ test('a long analysis runs beside the page: it answers, the bar moves, "Abbreche
   }
 });
 
+test('after "Abbrechen" a fresh worker takes up an opened file as the user left it', async ({ page }) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'fa3-files-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'Kredit.anu'),
+      native(['run', 'annuity', '1004=123456', 'press:1000', '--save', 'x.anu'], 'x.anu').bytes);
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#cmd-open')]);
+    await chooser.accept([path.join(dir, 'Kredit.anu')]);
+    await page.waitForFunction(() => window.fa3Page.calculators.length === 1);
+    await idle(page);
+    await typeInto(page, 'Jahresnominalzins in %', '4');
+    await (await control(page, 'Berechnung')).click();
+    await idle(page);
+    const before = await value(page, 'Rate');
+    await page.evaluate(() => window.fa3.calcs.cancel());
+    await idle(page);
+    assert.equal(await value(page, 'Kreditvolumen'), '123456');
+    assert.equal(await value(page, 'Jahresnominalzins in %'), '4');
+    assert.equal(await value(page, 'Rate'), before);
+    assert.equal(await page.$eval('#tabs button.tab', (t) => t.textContent), 'Kredit.anu');
+    // The document still knows it was changed.
+    assert.equal(await page.evaluate(() => window.fa3Page.calculators[0].state.document.modified), true);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test('"Link teilen" carries the form and its inputs in the #fragment; the link opens them', async ({ page }) => {
   await openFromCatalogue(page, 'Annuitäten- hypothekendarlehen');
   await typeInto(page, 'Kreditvolumen', '180000');
