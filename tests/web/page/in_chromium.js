@@ -346,6 +346,28 @@ test('inputs are remembered across visits in the browser\'s storage', async ({ p
   assert.equal(await value(page, 'Kreditvolumen'), '200000');
 });
 
+test('damaged remembered settings are kept aside; the calculator opens with fresh ones and says so once', async ({ page }) => {
+  const damaged = '{"vergleich":{"kreditbetrag":null}}';
+  await page.evaluate((text) => localStorage.setItem('fa3.settings', text), damaged);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.fa3Page && window.fa3Page.ready, { timeout: 30000 });
+  await (await page.waitForSelector(`#catalogue ${aria('Annuitäten- hypothekendarlehen')}`, { timeout: 20000 })).click();
+  const box = await page.waitForSelector('[role=alertdialog]', { timeout: 20000 });
+  const told = await box.$eval('.message-text', (e) => e.textContent);
+  assert.ok(told.includes('beschädigt') && told.includes('„fa3.settings.beschädigt“'), told);
+  await (await box.$('::-p-text(OK)')).click();
+  await page.waitForSelector('section.panel:not([hidden]) .form', { timeout: 20000 });
+  await idle(page);
+  assert.equal(await value(page, 'Kreditvolumen'), '250000');
+  assert.equal(await page.evaluate(() => localStorage.getItem('fa3.settings.beschädigt')), damaged);
+  // Once: the next calculator opens without a word.
+  await page.evaluate(() => window.fa3Page.openCalculator('compare'));
+  await idle(page);
+  assert.equal(await page.$('[role=alertdialog]'), null);
+  assert.equal(await page.evaluate(() => window.fa3Page.calculators.length), 2);
+  await page.evaluate(() => localStorage.removeItem('fa3.settings.beschädigt'));
+});
+
 test('a question is answered in the page, and the form goes on with that answer', async ({ page }) => {
   const workbook = path.resolve(__dirname, '../../fixtures/solver/high_rate.xlsx');
   for (const [answer, rate] of [['Nein', '0.00'], ['Ja', '150.00']]) {
