@@ -165,6 +165,7 @@ void MemoryForm::SetProgress(int id, int position) {
   ControlState& s = Mutable(id);
   s.progress = position;
   s.text = std::to_string(position);
+  if (session_.progressed) session_.progressed(id, position);
 }
 void MemoryForm::SetChart(int id, Chart chart) { Mutable(id).chart = std::move(chart); }
 void MemoryForm::SetPainter(int id, std::function<void(Canvas&)> painter) { Mutable(id).painter = std::move(painter); }

@@ -38,6 +38,8 @@ class HeadlessSession {
   std::optional<std::pair<int, int>> pageSize;      // printing renders onto W x H pages
   std::function<void(const PrintJob&)> pdfPrinter;  // set when pages go to a PDF file
   std::function<bool()> runNextStep;                // false when no step is left
+  // Called as a progress bar moves, for a face that shows it while the step still runs.
+  std::function<void(int id, int position)> progressed;
 
   // Records.
   std::vector<ShownMessage> messages;

@@ -21,6 +21,8 @@
 #include "app/catalogue.h"
 #include "app/headless_run.h"
 #include "app/shell_keys.h"
+#include "forms/accessible_name.h"
+#include "forms/reading_order.h"
 #include "common/float_chars.h"
 #include "forms/form_table.h"
 #include "forms/headless_output.h"
@@ -31,6 +33,11 @@
 
 // A text decoded in one piece: a std::string handed over as such crosses
 // byte by byte, which costs more than the smaller calculations themselves.
+// A progress bar moved while a step runs: the worker hands it to the page at once.
+EM_JS(void, fa3_progressed, (int id, int position), {
+  if (Module.onProgress) Module.onProgress(id, position);
+});
+
 EM_JS(emscripten::EM_VAL, fa3_utf8_text, (const char* text, size_t size), {
   return Emval.toHandle(UTF8ToString(text, size));
 });
@@ -183,6 +190,51 @@ void TableJson(std::ostream& out, MemoryForm& w) {
     first = false;
   }
   out << "]}";
+}
+
+// What a reader hears for each control, in the order a reader meets them
+// (the same names and order as the desktop's), both by the controls' places
+// in the table: ,"names":["…",…],"order":[index,…],"columnName":"…","columns":[…].
+void AccessJson(std::ostream& out, MemoryForm& w) {
+  const FormSpec& t = w.Table();
+  const ShownText shown = [&w](int id) { return w.State(id).text; };
+  out << ",\"names\":[";
+  bool first = true;
+  for (const auto& c : t.controls) {
+    out << (first ? "" : ",") << JsonText(AccessibleName(t, c, shown));
+    first = false;
+  }
+  out << "],\"order\":[";
+  first = true;
+  for (const ControlSpec* c : ReadingOrder(t)) {
+    out << (first ? "" : ",") << (c - t.controls.data());
+    first = false;
+  }
+  // Where a form stands in columns (one per offer): each control's column, -1 for none.
+  out << "],\"columnName\":" << JsonText(t.columnName) << ",\"columns\":[";
+  first = true;
+  for (const auto& c : t.controls) {
+    out << (first ? "" : ",") << (t.columnName.empty() ? -1 : ColumnOf(t, c));
+    first = false;
+  }
+  out << "]";
+}
+
+// The file dialogs the steps opened, and the file they were given (null for
+// none): a face that asks its user for the file reads them here.
+void FileChoicesJson(std::ostream& out, HeadlessSession& session) {
+  out << ",\"fileChoices\":[";
+  bool first = true;
+  for (const FileChoice& c : session.fileChoices) {
+    out << (first ? "" : ",") << "{\"save\":" << (c.save ? "true" : "false")
+        << ",\"initialName\":" << JsonText(c.initialName) << ",\"filter\":" << JsonText(c.filter) << "}";
+    first = false;
+  }
+  out << "],\"chosenFile\":" << (session.chosenFile ? JsonText(*session.chosenFile) : "null");
+}
+
+void ReportProgress(HeadlessSession& session) {
+  session.progressed = [](int id, int position) { fa3_progressed(id, position); };
 }
 
 // Markers in the session's list of steps that are no step of fa3calc.
@@ -348,6 +400,7 @@ class Session {
     }
     doc_ = opened_ ? std::make_unique<CalcDocument>(*opened_) : NewDocument(*entry);
     session_ = std::make_unique<HeadlessSession>(*store_, *doc_);
+    ReportProgress(*session_);
     // Printing records the pages for the page to draw: A4 less 10 mm margins at
     // 600 dpi, the area the desktop's PDF writer prints on.
     session_->pageSize = std::make_pair(4488, 6543);
@@ -415,7 +468,10 @@ class Session {
     store_->Flush();
     std::ostringstream out;
     JsonExtras extras;
-    extras.window = [](std::ostream& o, MemoryForm& w) { TableJson(o, w); };
+    extras.window = [](std::ostream& o, MemoryForm& w) {
+      TableJson(o, w);
+      AccessJson(o, w);
+    };
     extras.whole = [&](std::ostream& o) {
       int top = -1;
       const auto& windows = session_->Windows();
@@ -430,6 +486,7 @@ class Session {
       o << ",\"error\":" << (lastError_ ? JsonText(*lastError_) : stepError_ ? JsonText(*stepError_) : "null");
       o << ",\"openError\":" << (openError_ ? JsonText(*openError_) : "null");
       o << ",\"settingsNotice\":" << (settingsNotice_ ? JsonText(*settingsNotice_) : "null");
+      FileChoicesJson(o, *session_);
     };
     WriteRunJson(out, *session_, store_->Written(), extras);
     state_ = out.str();

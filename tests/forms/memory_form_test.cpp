@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/document_classes.h"
@@ -50,6 +51,18 @@ TEST(HeadlessSession, ForgetsTheClosedWindowsAboveTheLastOpenOne) {
   s.session.ForgetClosedWindows();
   EXPECT_EQ(s.Opened(), (std::vector<bool>{false}));
   EXPECT_EQ(s.session.Top(), nullptr);
+}
+
+// A face that shows a bar while a step still runs hears of each move at once,
+// and the bar keeps its last position as before.
+TEST(HeadlessSession, TellsOfEachMoveOfAProgressBar) {
+  Session s;
+  MemoryForm& main = s.session.Open(std::make_unique<Dialog>());
+  std::vector<std::pair<int, int>> heard;
+  s.session.progressed = [&](int id, int position) { heard.emplace_back(id, position); };
+  for (int position : {0, 40, 100}) main.SetProgress(7, position);
+  EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{7, 0}, {7, 40}, {7, 100}}));
+  EXPECT_EQ(main.State(7).progress, 100);
 }
 
 }  // namespace

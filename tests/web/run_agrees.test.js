@@ -151,8 +151,10 @@ test('a session gives the state fa3calc --json gives for the same steps', () => 
   for (const s of steps) state = JSON.parse(session.step(s));
   const native = JSON.parse(w.runNative(['run', 'annuity', '--json', ...steps]).stdout);
   assert.strictEqual(state.windows[0].controls['1011'].text, '1510.42');
-  for (const win of state.windows) delete win.table;
-  for (const key of ['top', 'question', 'newMessages', 'error', 'openError', 'settingsNotice']) delete state[key];
+  // What the page reads beyond fa3calc's output: the table, names and reading order, the file dialogs.
+  for (const win of state.windows) for (const key of ['table', 'names', 'order', 'columnName', 'columns']) delete win[key];
+  for (const key of ['top', 'question', 'newMessages', 'error', 'openError', 'settingsNotice', 'fileChoices', 'chosenFile'])
+    delete state[key];
   assert.deepStrictEqual(state, native);
   // Settings written merge into the browser's stored settings, and start the next session.
   const settings = session.settingsJson('');

@@ -16,7 +16,7 @@ async function launch() {
     protocolTimeout: 60000,
     userDataDir: profile,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run', '--allow-file-access-from-files',
+      '--disable-component-update', '--disable-sync', '--no-first-run',
       '--disable-dev-shm-usage'],
   });
   const close = async () => {
