@@ -95,7 +95,9 @@ TEST(PlanEngine, ExtremeInputsStayFinite) {
     EXPECT_TRUE(std::isfinite(r.totalInterest));
     EXPECT_TRUE(std::isfinite(r.monthlyRate));
   }
-  if (res.effectiveRate) EXPECT_TRUE(std::isfinite(*res.effectiveRate));
+  if (res.effectiveRate) {
+    EXPECT_TRUE(std::isfinite(*res.effectiveRate));
+  }
 }
 
 TEST(PlanEngine, AnInterestFreePlanPaidOutInFullHasAnEffectiveRateOfNought) {
