@@ -159,6 +159,21 @@ TEST_F(CompareDriver, RandomBytesNamedVglAreRefused) {
   EXPECT_NE(r.err.find("beschädigt"), std::string::npos) << r.err;
 }
 
+// Whatever name a save writes, the file opens with it again.
+TEST_F(CompareDriver, ALongNameOrATabInANameReopens) {
+  const std::string longName(201, 'x');
+  const struct {
+    std::string argument, shown;  // the shell's word, the JSON text
+  } cases[] = {{longName, longName}, {"$(printf 'Bank\\tA')", "Bank\\tA"}};
+  for (const auto& c : cases) {
+    const Fa3calcResult saved = Run("run compare \"1100=" + c.argument + "\" press:1000 --save n.vgl");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const Fa3calcResult r = Run("run compare --open n.vgl --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(Control(1100, "Bezeichnung", c.shown)), std::string::npos) << c.shown;
+  }
+}
+
 TEST_F(CompareDriver, ASavedComparisonReopensAndSavesByteForByte) {
   ASSERT_EQ(Run("run compare --save new.vgl").status, 0);
   // A new document: twenty-four empty texts.
