@@ -94,7 +94,9 @@ std::string TemporaryPrefix(const std::string& target) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex(16, '0');
   for (size_t i = 0; i < hex.size(); ++i) hex[i] = kHex[(digest >> (60 - 4 * i)) & 0xF];
-  return "." + name.substr(0, cut) + "." + hex + ".";
+  std::string prefix = ".";
+  prefix.append(name, 0, cut);
+  return prefix + "." + hex + ".";
 }
 
 // A new, exclusive file beside the target. Mode 0666 lets the umask and the
