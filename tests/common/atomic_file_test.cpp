@@ -213,7 +213,7 @@ TEST_F(AtomicFile, LongNamesSharingTheirStartKeepTheirLeftoversApart) {
   ASSERT_FALSE(leftA.empty());
   ASSERT_FALSE(leftB.empty());
   // A leftover named by the first 200 bytes only could be either's: it stays.
-  const fs::path ambiguous = dir_ / ("." + common.substr(0, 200) + ".5.tmp");
+  const fs::path ambiguous = dir_ / ("." + std::string(200, 'x') + ".5.tmp");
   Put(ambiguous, "Rest", 0600);
   fs::last_write_time(ambiguous, old);
 
