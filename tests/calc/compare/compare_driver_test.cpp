@@ -28,7 +28,9 @@ class CompareDriver : public ::testing::Test {
 };
 
 std::string Control(int id, const std::string& label, const std::string& text) {
-  return "\"" + std::to_string(id) + "\":{\"label\":\"" + label + "\",\"text\":\"" + text + "\"";
+  std::string json = "\"";
+  json.append(std::to_string(id)).append("\":{\"label\":\"").append(label).append("\",\"text\":\"").append(text);
+  return json + "\"";
 }
 
 TEST_F(CompareDriver, ListsTheComparison) {
