@@ -53,7 +53,10 @@ fi
 
 # The site first, so that the package ships it and the suite holds it to fa3calc.
 [ "$mode" != test ] || time build_web
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The test build fails on any compiler warning; a user's build only shows it.
+werror=OFF
+[ "$mode" != test ] || werror=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFA3_WERROR="$werror"
 cmake --build build -j"$(nproc)"
 
 case "$mode" in

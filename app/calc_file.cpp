@@ -51,26 +51,26 @@ std::string FieldName(const MemberSpec& m, size_t position, const FormSpec* form
   return "Das " + std::to_string(position) + ". Feld";
 }
 
-// Bytes of code page 1252 that no text typed into a field holds: control
-// characters and the five unassigned codes.
-bool Unusual(unsigned char c, bool breaks) {
-  if (breaks && (c == '\t' || c == '\r' || c == '\n')) return false;
+// Bytes of code page 1252 that no text of a field holds: control characters
+// (a notes field keeps its tabs and line breaks, a line its tabs) and the five
+// unassigned codes. The writer refuses them and the reader with them.
+bool Unusual(unsigned char c, TextShape shape) {
+  if (c == '\t' || (shape == TextShape::Notes && (c == '\r' || c == '\n'))) return false;
   return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
 }
 
-// Whether a text read from a checked file has the shape of its field; the
-// limits lie far beyond what a user types there.
-bool HasShape(std::string_view raw, TextShape shape) {
-  for (const char c : raw)
-    if (Unusual(static_cast<unsigned char>(c), shape == TextShape::Notes)) return false;
-  switch (shape) {
-    case TextShape::Line:
-      return raw.size() <= 200;
-    case TextShape::Any:
-    case TextShape::Notes:
-      break;
-  }
-  return true;
+// The first byte of `raw` its field does not hold, or npos.
+size_t FirstUnusual(std::string_view raw, TextShape shape) {
+  for (size_t i = 0; i < raw.size(); ++i)
+    if (Unusual(static_cast<unsigned char>(raw[i]), shape)) return i;
+  return std::string_view::npos;
+}
+
+// A character the user cannot see, by its name.
+std::string UnusualName(unsigned char c) {
+  if (c == '\r' || c == '\n') return "Zeilenumbruch";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  return std::string("Steuerzeichen U+00") + kHex[c >> 4] + kHex[c & 0xF];
 }
 
 bool TailEmpty(const CalcDocument& doc) {
@@ -111,6 +111,8 @@ std::variant<std::string, Unencodable> EncodeDocument(const CalcDocument& doc) {
     const std::string& text = doc.Text(m.name);
     const auto bytes = Utf8ToCp1252(text);
     if (!bytes) return Unencodable{std::string(m.name), m.control, FirstUnencodable(text)};
+    if (const size_t at = FirstUnusual(*bytes, m.shape); at != std::string::npos)
+      return Unencodable{std::string(m.name), m.control, UnusualName(static_cast<unsigned char>((*bytes)[at]))};
     out += LengthPrefix(bytes->size());
     out += *bytes;
   }
@@ -151,7 +153,7 @@ std::optional<std::string> DecodeDocument(std::string_view bytes, CalcDocument& 
     }
     std::string_view raw;
     if (!r.Take(len, raw)) return unreadable;
-    if (cls.checked && !HasShape(raw, m.shape)) return unreadable;
+    if (FirstUnusual(raw, m.shape) != std::string_view::npos) return unreadable;
     texts[m.name] = Cp1252ToUtf8(raw);
   }
   if (cls.checked && !r.AtEnd()) return "Die Datei ist unvollständig oder beschädigt.\nNach dem letzten Feld folgen weitere Daten.";

@@ -16,12 +16,13 @@ namespace fa3 {
 struct Unencodable {
   std::string member;     // m_strNotes, ...
   int control = 0;        // its form field
-  std::string character;  // the first character 1252 cannot hold
+  std::string character;  // the first character 1252 or the field cannot hold (a control character by name)
 };
 
 std::variant<std::string, Unencodable> EncodeDocument(const CalcDocument& doc);
 
-// Fills `doc` only when the whole file reads; otherwise returns the reason
+// Fills `doc` only when the whole file reads, each text holding only what a
+// save writes into its field; otherwise returns the reason
 // and leaves the document untouched. With the form's controls, the field that
 // cannot be read is named by its label.
 std::optional<std::string> DecodeDocument(std::string_view bytes, CalcDocument& doc, const FormSpec* form = nullptr);

@@ -27,7 +27,7 @@ std::vector<MemberSpec> Join(Parts&&... parts) {
 }
 
 std::vector<DocumentClass> MakeClasses() {
-  const MemberSpec notes{"m_strNotes", K::Text, 1015};
+  const MemberSpec notes{"m_strNotes", K::Text, 1015, TextShape::Notes};
   const MemberSpec currency{"m_strCurrency", K::Text, 1010};
   using V = std::vector<MemberSpec>;
   std::vector<DocumentClass> c;
@@ -108,8 +108,7 @@ std::vector<DocumentClass> MakeClasses() {
   // The offer comparison: volume, follow-up rate, each offer's five inputs,
   // currency and notes; then each offer's special repayment and repayment
   // after the fixed period, which older files do not hold.
-  using S = TextShape;
-  V offers{{"m_strVolume", K::Text, 1004, S::Line}, {"m_strFollowUpRate", K::Text, 1005, S::Line}};
+  V offers{{"m_strVolume", K::Text, 1004}, {"m_strFollowUpRate", K::Text, 1005}};
   static const char* const kOfferMembers[4][5] = {
       {"m_strName1", "m_strPayoutRate1", "m_strNominalRate1", "m_strRepayment1", "m_strFixedYears1"},
       {"m_strName2", "m_strPayoutRate2", "m_strNominalRate2", "m_strRepayment2", "m_strFixedYears2"},
@@ -117,21 +116,21 @@ std::vector<DocumentClass> MakeClasses() {
       {"m_strName4", "m_strPayoutRate4", "m_strNominalRate4", "m_strRepayment4", "m_strFixedYears4"}};
   for (int k = 0; k < 4; ++k)
     for (int f = 0; f < 5; ++f)
-      offers.push_back({kOfferMembers[k][f], K::Text, 1100 + 20 * k + f, S::Line});
-  offers.push_back({currency.name, K::Text, currency.control, S::Line});
-  offers.push_back({notes.name, K::Text, notes.control, S::Notes});
+      offers.push_back({kOfferMembers[k][f], K::Text, 1100 + 20 * k + f});
+  offers.push_back(currency);
+  offers.push_back(notes);
   static const char* const kLaterMembers[4][2] = {{"m_strSpecialRepayment1", "m_strFollowUpRepayment1"},
                                                   {"m_strSpecialRepayment2", "m_strFollowUpRepayment2"},
                                                   {"m_strSpecialRepayment3", "m_strFollowUpRepayment3"},
                                                   {"m_strSpecialRepayment4", "m_strFollowUpRepayment4"}};
   for (int k = 0; k < 4; ++k)
-    for (int f = 0; f < 2; ++f) offers.push_back({kLaterMembers[k][f], K::Text, 1100 + 20 * k + 13 + f, S::Line});
+    for (int f = 0; f < 2; ++f) offers.push_back({kLaterMembers[k][f], K::Text, 1100 + 20 * k + 13 + f});
   // The financing plan: the header's four inputs, then each part's name,
   // kind and twelve conditions, then currency and notes.
-  V plan{{"m_strPrice", K::Text, 1004, S::Line},
-         {"m_strCostsPercent", K::Text, 1005, S::Line},
-         {"m_strEquity", K::Text, 1006, S::Line},
-         {"m_strFollowUpRate", K::Text, 1007, S::Line}};
+  V plan{{"m_strPrice", K::Text, 1004},
+         {"m_strCostsPercent", K::Text, 1005},
+         {"m_strEquity", K::Text, 1006},
+         {"m_strFollowUpRate", K::Text, 1007}};
   static const char* const kPartMembers[4][14] = {
       {"m_strName1", "m_nKind1", "m_strAmount1", "m_strPayoutRate1", "m_strNominalRate1", "m_strRepayment1",
        "m_strTermYears1", "m_strFreeYears1", "m_strFixedYears1", "m_strPayoutMonth1", "m_strFreeMonths1",
@@ -147,9 +146,9 @@ std::vector<DocumentClass> MakeClasses() {
        "m_strCommitmentRate4", "m_strSpecialRepayment4", "m_strFollowUpRepayment4"}};
   for (int k = 0; k < 4; ++k)
     for (int f = 0; f < 14; ++f)
-      plan.push_back({kPartMembers[k][f], f == 1 ? K::Selection : K::Text, 1100 + 30 * k + f, S::Line});
-  plan.push_back({currency.name, K::Text, currency.control, S::Line});
-  plan.push_back({notes.name, K::Text, notes.control, S::Notes});
+      plan.push_back({kPartMembers[k][f], f == 1 ? K::Selection : K::Text, 1100 + 30 * k + f});
+  plan.push_back(currency);
+  plan.push_back(notes);
   c.push_back({"CFADoc13", {}});
   c.push_back({"CFADoc14", {}});
   c.push_back({"CEffektiv100Doc", {}});

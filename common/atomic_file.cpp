@@ -79,12 +79,32 @@ int CloseChecked(int fd, int err) {
   return err;
 }
 
+// Temporary files are named "." + the target's name + "." + a number + ".tmp".
+// A name too long for that keeps its first bytes and adds a digest of the
+// whole name, so that two long names sharing their start stay apart.
+constexpr size_t kNameKept = 200;
+
+std::string TemporaryPrefix(const std::string& target) {
+  const std::string name = NameOf(target);
+  if (name.size() <= kNameKept) return "." + name + ".";
+  size_t cut = kNameKept;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // a whole character
+  uint64_t digest = 0xcbf29ce484222325;  // FNV-1a: the same on every run and platform
+  for (const char c : name) digest = (digest ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex(16, '0');
+  for (size_t i = 0; i < hex.size(); ++i) hex[i] = kHex[(digest >> (60 - 4 * i)) & 0xF];
+  std::string prefix = ".";
+  prefix.append(name, 0, cut);
+  return prefix + "." + hex + ".";
+}
+
 // A new, exclusive file beside the target. Mode 0666 lets the umask and the
 // folder's default permissions decide for a new file; a replacement starts
 // private and gets the old file's mode once its owner is set.
 int CreateTemporary(const std::string& target, bool replacing, std::string& tmp) {
   thread_local std::mt19937_64 random{std::random_device{}()};
-  const std::string stem = FolderOf(target) + "/." + NameOf(target).substr(0, 200) + ".";
+  const std::string stem = FolderOf(target) + "/" + TemporaryPrefix(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
     tmp = stem + std::to_string(random() % 1000000000) + ".tmp";
     const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
@@ -139,7 +159,7 @@ constexpr time_t kSaveInProgressSeconds = 60;
 // Removes what an interrupted save of `target` left beside it: the user's own
 // ordinary files named as CreateTemporary names them, not touched for a while.
 void RemoveLeftTemporaries(const std::string& target) {
-  const std::string prefix = "." + NameOf(target).substr(0, 200) + ".";
+  const std::string prefix = TemporaryPrefix(target);
   DIR* dir = opendir(FolderOf(target).c_str());
   if (!dir) return;
   const time_t now = time(nullptr);

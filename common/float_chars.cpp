@@ -176,13 +176,17 @@ std::string FixedLayout(double magnitude, const std::string& digits, int exponen
   const int n = static_cast<int>(digits.size());
   // A whole number: the exact value, the closest text of the same length.
   if (exponent >= n - 1) return Printed("%.*f", 0, magnitude);
-  if (exponent >= 0) return digits.substr(0, static_cast<size_t>(exponent) + 1) + "." + digits.substr(static_cast<size_t>(exponent) + 1);
-  return "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  std::string text;
+  if (exponent >= 0) {
+    const size_t point = static_cast<size_t>(exponent) + 1;
+    return text.append(digits, 0, point).append(".").append(digits, point);
+  }
+  return text.append("0.").append(static_cast<size_t>(-exponent - 1), '0').append(digits);
 }
 
 std::string ScientificLayout(const std::string& digits, int exponent) {
   std::string text = digits.substr(0, 1);
-  if (digits.size() > 1) text += "." + digits.substr(1);
+  if (digits.size() > 1) text.append(".").append(digits, 1);
   text += exponent < 0 ? "e-" : "e+";
   const int magnitude = exponent < 0 ? -exponent : exponent;
   if (magnitude < 10) text += '0';
@@ -223,7 +227,8 @@ std::to_chars_result FixedShortestChars(char* first, char* last, double value) {
   std::string digits;
   int exponent = 0;
   ShortestDigits(std::fabs(value), digits, exponent);
-  return Put(first, last, (std::signbit(value) ? "-" : "") + FixedLayout(std::fabs(value), digits, exponent));
+  std::string text = std::signbit(value) ? "-" : "";
+  return Put(first, last, text.append(FixedLayout(std::fabs(value), digits, exponent)));
 }
 
 std::to_chars_result FixedChars(char* first, char* last, double value, int precision) {

@@ -106,19 +106,37 @@ bool IsBelowOne(std::string_view number) {
   return exponent < 0;
 }
 
-}  // namespace
+// Where the lenient conversion finds its digits: after white space and a
+// sign, digits with at most one full stop among them.
+struct DecimalPrefix {
+  bool negative = false;
+  size_t start = 0, end = 0, digits = 0;
+};
 
-double LenientDecimal(std::string_view t) {
+DecimalPrefix ScanDecimal(std::string_view t) {
+  DecimalPrefix d;
   size_t p = 0;
-  const bool negative = SkipToNumber(t, p);
-  const size_t start = p;
-  size_t digits = 0;
-  while (p < t.size() && IsDigit(t[p])) ++p, ++digits;
+  d.negative = SkipToNumber(t, p);
+  d.start = p;
+  while (p < t.size() && IsDigit(t[p])) ++p, ++d.digits;
   if (p < t.size() && t[p] == '.') {
     ++p;
-    while (p < t.size() && IsDigit(t[p])) ++p, ++digits;
+    while (p < t.size() && IsDigit(t[p])) ++p, ++d.digits;
   }
-  if (digits == 0) return 0.0;
+  d.end = p;
+  return d;
+}
+
+}  // namespace
+
+bool HasLenientNumber(std::string_view text) { return ScanDecimal(text).digits > 0; }
+
+double LenientDecimal(std::string_view t) {
+  const DecimalPrefix d = ScanDecimal(t);
+  const bool negative = d.negative;
+  const size_t start = d.start;
+  size_t p = d.end;
+  if (d.digits == 0) return 0.0;
   if (p < t.size() && (t[p] == 'e' || t[p] == 'E')) {
     size_t e = p + 1;
     if (e < t.size() && (t[e] == '+' || t[e] == '-')) ++e;

@@ -30,6 +30,8 @@ std::string CommaToPoint(std::string_view text);
 // the process locale. Overflow saturates instead of giving inf.
 double LenientDecimal(std::string_view text);
 int32_t LenientWhole(std::string_view text);
+// Whether LenientDecimal finds a number in `text`; without one it gives 0.
+bool HasLenientNumber(std::string_view text);
 
 // Decimal-comma conversion followed by the lenient conversion.
 double ToDecimal(std::string_view text);

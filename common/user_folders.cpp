@@ -40,7 +40,9 @@ std::optional<std::string> MakeFolder(const std::string& path) {
   if (fs::is_directory(path, ec)) return std::nullopt;
   fs::create_directories(path, ec);
   if (ec || !fs::is_directory(path)) {
-    return "Der Ordner " + QuotedName(path) + " konnte nicht angelegt werden." + (ec ? " " + FileErrorText(ec.value()) : "");
+    std::string message = "Der Ordner " + QuotedName(path) + " konnte nicht angelegt werden.";
+    if (ec) message.append(" ").append(FileErrorText(ec.value()));
+    return message;
   }
   fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, ec);
   return std::nullopt;

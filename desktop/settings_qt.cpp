@@ -105,7 +105,8 @@ void QtSettingsStore::PutDamagedFileAside(const std::string& file) {
   std::error_code ec;
   std::string aside;
   for (int k = 1; k <= 100; ++k) {
-    const std::string candidate = file + ".beschädigt" + (k == 1 ? std::string() : "." + std::to_string(k));
+    std::string candidate = file + ".beschädigt";
+    if (k > 1) candidate.append(".").append(std::to_string(k));
     ec.clear();
     if (std::filesystem::copy_file(file, candidate, std::filesystem::copy_options::none, ec)) {
       aside = candidate;

@@ -9,20 +9,19 @@ namespace fa3 {
 
 enum class MemberKind { Text, Selection };
 
-// What a text of a checked file may hold.
+// What a text field of a calculation file may hold: what the program writes
+// and so reads. A number field is a line too: the form keeps whatever was
+// typed into it, and its file must reopen.
 enum class TextShape {
-  Any,
-  // One line of ordinary characters. A number field is one too: the form keeps
-  // whatever was typed into an offer it does not use, and its file must reopen.
-  Line,
-  Notes,   // ordinary characters, tabs and line breaks
+  Line,   // any length of ordinary characters and tabs
+  Notes,  // ordinary characters, tabs and line breaks
 };
 
 struct MemberSpec {
   std::string_view name;  // m_strVolume, m_nBondType, ...
   MemberKind kind = MemberKind::Text;
   int control = 0;  // the form control whose text or choice it keeps
-  TextShape shape = TextShape::Any;
+  TextShape shape = TextShape::Line;
 };
 
 // A document class: its members in file order. A member may stand twice
@@ -33,7 +32,7 @@ struct DocumentClass {
   // The last texts, added to the file type later: a file written before them
   // ends without them, and they are written only when one holds text.
   size_t optionalTail = 0;
-  // Read strictly: nothing after the last member, each text of its shape.
+  // Nothing may follow the last member.
   bool checked = false;
 };
 

@@ -81,8 +81,10 @@ std::vector<LoanMonth> RunSchedule(const ScheduleRun& run) {
     m.annuity = run.annuity;
     m.interest = MonthInterest(residual, run.nominalRate, run.interest);
     m.repayment = run.annuity - m.interest;
-    // Due after the regular payment of month 12 * y + 1, not 12 * y.
-    const bool due = year <= kSpecialYears && k == 12 * year + 1;
+    // Due after the regular payment of month 12 * y + 1, not 12 * y; the last
+    // year's after the last month, as its month 12 * y + 1 lies past the run.
+    const int32_t dueMonth = 12 * year == run.months ? 12 * year : 12 * year + 1;
+    const bool due = year <= kSpecialYears && k == dueMonth;
     const double special = due && static_cast<size_t>(year) <= run.special.size()
                                ? static_cast<double>(run.special[static_cast<size_t>(year - 1)])
                                : 0.0;

@@ -43,7 +43,8 @@ enum class InterestRule {
 };
 double MonthInterest(double residual, double nominalRate, InterestRule rule);
 
-// How a yearly special repayment S_y (due in month 12 * y + 1) is booked.
+// How a yearly special repayment S_y (due in month 12 * y + 1, that of the
+// run's last year in its last month) is booked.
 enum class SpecialRule {
   AfterPayment,  // R = R - T, then R = R - S; T stays the regular repayment
   InRepayment,   // T = A - Z + S, then R = R - T

@@ -43,6 +43,41 @@ FormSpec MakeSpec() {
 
 std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
+// A cell's text as a log line quotes it: on one line, at most 40 characters.
+std::string Quoted(const std::string& text) {
+  std::string out;
+  size_t pos = 0, count = 0;
+  while (pos < text.size() && count < 40) {
+    const char32_t c = NextCodePoint(text, pos);
+    AppendUtf8(out, c < 0x20 || (c >= 0x7F && c < 0xA0) ? U' ' : c);
+    ++count;
+  }
+  if (pos < text.size()) out += "…";
+  return "\"" + out + "\"";
+}
+
+// A payment cell holding text counts as 0; the log names each such cell by
+// its row in the range (the headings being row 1), its column's heading and
+// its month, the first 20 of them, then how many more there are.
+std::vector<std::string> TextCellLines(const CellTable& table, const FinaroColumns& columns) {
+  constexpr size_t kNamed = 20;
+  std::vector<std::string> lines;
+  size_t more = 0;
+  for (size_t r = 1; r < table.rows.size(); ++r)
+    for (const size_t c : {columns.outlay, columns.inflow}) {
+      const std::string& cell = table.rows[r][c];
+      if (HasLenientNumber(cell) || cell.find_first_not_of(" \t") == std::string::npos) continue;
+      if (lines.size() == kNamed) {
+        ++more;
+        continue;
+      }
+      lines.push_back("\t\tZeile " + std::to_string(r + 1) + ", Spalte \"" + table.rows[0][c] + "\" (Monat " +
+                      std::to_string(r - 1) + "): Text " + Quoted(cell) + " als 0 gezählt");
+    }
+  if (more > 0) lines.push_back("\t\t… und " + std::to_string(more) + " weitere Textzellen, als 0 gezählt");
+  return lines;
+}
+
 // The greeting that heads the start page and every analysis.
 std::vector<std::string> Header() {
   return {"",
@@ -184,6 +219,7 @@ class SolverForm : public FormLogic {
       outlays[i] = LenientDecimal(row[columns.outlay]);
       returns[i] = LenientDecimal(row[columns.inflow]);
     }
+    for (const auto& line : TextCellLines(table, columns)) log.Add(line);
     form.SetChart(kPaymentsChart, PaymentsChart(outlays, returns));
 
     if (form.IsChecked(kDetailed)) {

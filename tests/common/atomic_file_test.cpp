@@ -1,15 +1,18 @@
 #include "common/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace fa3 {
 namespace {
@@ -175,6 +178,53 @@ TEST_F(AtomicFile, ASaveRemovesTheTemporaryFilesAnInterruptedSaveLeft) {
   fs::last_write_time(dir_ / ".plan.anu.8.tmp", old);
   ASSERT_EQ(WriteFileAtomically((dir_ / "plan.anu").string(), "neuer"), std::nullopt);
   EXPECT_FALSE(fs::exists(dir_ / ".plan.anu.8.tmp"));
+}
+
+// Saves of two long names that share their first 240 bytes, each interrupted
+// (the process is stopped by the file size limit in the middle of writing):
+// each later save removes its own leftover only.
+TEST_F(AtomicFile, LongNamesSharingTheirStartKeepTheirLeftoversApart) {
+  const std::string common(240, 'x');
+  const fs::path a = dir_ / (common + "1.anu"), b = dir_ / (common + "2.anu");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+  // The temporary file an interrupted save of `p` leaves, made old.
+  auto interruptedSave = [&](const fs::path& p) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const rlimit none{0, 0}, small{10, 10};
+      setrlimit(RLIMIT_CORE, &none);
+      setrlimit(RLIMIT_FSIZE, &small);
+      WriteFileAtomically(p.string(), std::string(100, 'z'));
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    std::vector<fs::path> tmps;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().extension() == ".tmp" && fs::last_write_time(e.path()) != old) tmps.push_back(e.path());
+    EXPECT_EQ(tmps.size(), 1u);
+    if (tmps.empty()) return fs::path();
+    EXPECT_LE(tmps[0].filename().string().size(), 255u);
+    fs::last_write_time(tmps[0], old);
+    return tmps[0];
+  };
+  const fs::path leftA = interruptedSave(a), leftB = interruptedSave(b);
+  ASSERT_FALSE(leftA.empty());
+  ASSERT_FALSE(leftB.empty());
+  // A leftover named by the first 200 bytes only could be either's: it stays.
+  const fs::path ambiguous = dir_ / ("." + std::string(200, 'x') + ".5.tmp");
+  Put(ambiguous, "Rest", 0600);
+  fs::last_write_time(ambiguous, old);
+
+  ASSERT_EQ(WriteFileAtomically(a.string(), "neu"), std::nullopt);
+  EXPECT_FALSE(fs::exists(leftA));
+  EXPECT_TRUE(fs::exists(leftB));
+  ASSERT_EQ(WriteFileAtomically(b.string(), "neu"), std::nullopt);
+  EXPECT_FALSE(fs::exists(leftB));
+  EXPECT_TRUE(fs::exists(ambiguous));
+  EXPECT_EQ(Read(a), "neu");
+  EXPECT_EQ(Read(b), "neu");
 }
 
 TEST_F(AtomicFile, WriteProtectedFileIsRefusedUnchanged) {

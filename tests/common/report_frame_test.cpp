@@ -117,8 +117,11 @@ TEST(ReportFrame, ALongLabelMovesTheValuesRightOfIt) {
   r.firstBlock.back() = {"Zeile ohne Wert, aber mit einem langen Text darin", ""};
   RecordingCanvas half;
   DrawShortReport(half, 4800, 6600, r, "16.12.2026");
-  for (const DrawOp& op : half.Ops())
-    if (op.text == "1" || op.text == "3") EXPECT_EQ(op.x, 2400);
+  for (const DrawOp& op : half.Ops()) {
+    if (op.text == "1" || op.text == "3") {
+      EXPECT_EQ(op.x, 2400);
+    }
+  }
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(Windows, TheWindowMenuListsTheOpenWindowsWithTheActiveOneChecked) {
   CChildFrame* first = frame.OpenNew(*FindByKey("annuity"));
   frame.Command(57648)->trigger();
   CChildFrame* third = frame.OpenNew(*FindByKey("annuity"));
-  QMenu* menu = frame.Command(57648)->parentWidget() ? qobject_cast<QMenu*>(frame.Command(57648)->parent()) : nullptr;
+  QMenu* menu = qobject_cast<QMenu*>(frame.Command(57648)->parent());
   ASSERT_NE(menu, nullptr);
   auto entries = [&] {
     QStringList out;

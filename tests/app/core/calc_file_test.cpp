@@ -4,6 +4,7 @@
 #include <fstream>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "app/catalogue.h"
 #include "app/document_classes.h"
 #include "common/atomic_file.h"
+#include "common/cp1252.h"
 
 namespace fa3 {
 namespace {
@@ -70,15 +72,10 @@ TEST(CalcFile, LengthPrefixForms) {
 TEST(CalcFile, EveryDocumentClassRoundTrips) {
   std::mt19937 rng(7);
   const std::vector<std::string> samples = {
-      "", "250000", "12.5", "Straße € „x“", std::string(300, 'a'), "Zeile 1\r\nZeile 2"};
-  // A checked file holds in each field what the field takes.
+      "", "250000", "12.5", "Straße € „x“", std::string(300, 'a'), "Zeile 1\r\nZeile 2", "Bank\tA"};
+  // A file holds in each field what the field takes.
   auto fits = [](const MemberSpec& m, const std::string& text) {
-    switch (m.shape) {
-      case TextShape::Line:
-        return text.size() <= 200 && text.find('\n') == std::string::npos;
-      default:
-        return true;
-    }
+    return m.shape == TextShape::Notes || text.find('\n') == std::string::npos;
   };
   for (const auto& cls : AllDocumentClasses()) {
     CalcDocument doc(cls);
@@ -179,9 +176,6 @@ TEST(CalcFile, ADamagedComparisonIsRefusedWhole) {
        "Die Datei ist unvollständig oder beschädigt.\nDas 28. Feld kann nicht gelesen werden."},
       {"a line break in a payout", good.substr(0, payout) + Bytes({3}) + "9\n8" + good.substr(payout + 4),
        "Die Datei ist unvollständig oder beschädigt.\nDas 4. Feld kann nicht gelesen werden."},
-      {"a number longer than any typed", good.substr(0, payout) + Bytes({201}) + std::string(201, '1') +
-                                             good.substr(payout + 4),
-       "Die Datei ist unvollständig oder beschädigt.\nDas 4. Feld kann nicht gelesen werden."},
       {"a control character in a name", good.substr(0, name) + Bytes({6}) + "Bank\x01A" + good.substr(name + 7),
        "Die Datei ist unvollständig oder beschädigt.\nDas 3. Feld kann nicht gelesen werden."},
   };
@@ -195,11 +189,19 @@ TEST(CalcFile, ADamagedComparisonIsRefusedWhole) {
   }
   // Signs, separators and what follows a number pass, as the form reads them;
   // so do letters, which the form keeps in an offer it does not use.
-  for (const char* number : {"-100", ".5", ",5", " 3,5 %", "1e3", "98x", "abc"}) {
-    const std::string bytes = good.substr(0, payout) + Bytes({static_cast<int>(std::strlen(number))}) + number +
-                              good.substr(payout + 4);
+  for (const std::string& number : std::vector<std::string>{"-100", ".5", ",5", " 3,5 %", "1e3", "98x", "abc",
+                                                            std::string(201, '1')}) {
+    const std::string bytes = good.substr(0, payout) + LengthPrefix(number.size()) + number + good.substr(payout + 4);
     CalcDocument doc(cls);
     EXPECT_FALSE(DecodeDocument(bytes, doc)) << number;
+  }
+  // Names of any length, with tabs, as every version wrote them, open.
+  for (const std::string& offer : {std::string(201, 'x'), std::string(70000, 'x'), std::string("Bank\tA")}) {
+    const std::string bytes = good.substr(0, name) + LengthPrefix(offer.size()) + offer + good.substr(name + 7);
+    CalcDocument doc(cls);
+    EXPECT_FALSE(DecodeDocument(bytes, doc)) << offer.size();
+    EXPECT_EQ(doc.Text("m_strName1"), offer);
+    EXPECT_EQ(Encode(doc), bytes);
   }
   // Random bytes named .vgl never open.
   std::mt19937 rng(31);
@@ -213,6 +215,84 @@ TEST(CalcFile, ADamagedComparisonIsRefusedWhole) {
   CalcDocument loan(*FindDocumentClass("CFa3Doc"));
   EXPECT_FALSE(DecodeDocument(Bytes({3}) + "abc" + std::string(6, '\0') + "x", loan));
   EXPECT_EQ(loan.Text("m_strVolume"), "abc");
+}
+
+// What a save writes into a field is what opening reads from it, for every
+// calculation file type: control characters other than a tab (and the notes'
+// line breaks) and the unassigned bytes are neither written nor read.
+TEST(CalcFile, EveryFileTypeHoldsInItsFieldsOnlyWhatASaveWrites) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool inLine, inNotes;  // written and read in a line field, in the notes
+    const char* named;     // how the save names the refused character
+  } const cases[] = {
+      {"letters", "Straße € „x“ 5,5 %", true, true, ""},
+      {"a tab", "Bank\tA", true, true, ""},
+      {"line breaks", "Zeile 1\r\nZeile 2\n", false, true, "Zeilenumbruch"},
+      {"a control character", "Bank\x01" "A", false, false, "Steuerzeichen U+0001"},
+      {"an escape", "\x1b[0m", false, false, "Steuerzeichen U+001B"},
+      {"delete", "x\x7f", false, false, "Steuerzeichen U+007F"},
+      {"an unassigned code", "x\u0081", false, false, "Steuerzeichen U+0081"},
+      {"a C1 control", "x\u009d", false, false, "Steuerzeichen U+009D"},
+  };
+  for (const auto& cls : AllDocumentClasses()) {
+    CalcDocument doc(cls);
+    for (const auto& m : doc.Members()) {
+      if (m.kind != MemberKind::Text) continue;
+      const bool notes = m.name == "m_strNotes";
+      EXPECT_EQ(m.shape, notes ? TextShape::Notes : TextShape::Line) << cls.name << m.name;
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(cls.name) + " " + std::string(m.name) + ": " + c.what);
+        CalcDocument written(cls);
+        written.SetText(m.name, c.text);
+        const auto encoded = EncodeDocument(written);
+        const bool fits = notes ? c.inNotes : c.inLine;
+        if (!fits) {
+          const auto* refused = std::get_if<Unencodable>(&encoded);
+          ASSERT_TRUE(refused);
+          EXPECT_EQ(refused->member, m.name);
+          EXPECT_EQ(refused->character, c.named);
+        } else {
+          ASSERT_TRUE(std::holds_alternative<std::string>(encoded));
+          CalcDocument back(cls);
+          ASSERT_FALSE(DecodeDocument(std::get<std::string>(encoded), back));
+          EXPECT_EQ(back.Text(m.name), c.text);
+        }
+        // The same bytes put into a file by hand: refused whole, or read.
+        const auto raw = Utf8ToCp1252(c.text);
+        ASSERT_TRUE(raw);
+        std::string file;
+        for (const auto& f : cls.fileOrder)
+          file += f.kind == MemberKind::Selection ? std::string(4, '\0')
+                                                  : f.name == m.name ? LengthPrefix(raw->size()) + *raw : std::string(1, '\0');
+        CalcDocument read(cls);
+        read.SetText(m.name, "unverändert");
+        const auto err = DecodeDocument(file, read);
+        EXPECT_EQ(err.has_value(), !fits);
+        if (err) {
+          EXPECT_NE(err->find("kann nicht gelesen werden"), std::string::npos) << *err;
+          EXPECT_EQ(read.Text(m.name), "unverändert");
+        }
+      }
+    }
+  }
+}
+
+// Random bytes named as any calculation file never open.
+TEST(CalcFile, RandomBytesOpenAsNoCalculation) {
+  std::mt19937 rng(36);
+  for (const auto& cls : AllDocumentClasses()) {
+    if (cls.fileOrder.empty()) continue;
+    int opened = 0;
+    for (int trial = 0; trial < 2000; ++trial) {
+      std::string bytes(rng() % 400, '\0');
+      for (char& b : bytes) b = static_cast<char>(rng());
+      CalcDocument doc(cls);
+      opened += !DecodeDocument(bytes, doc).has_value();
+    }
+    EXPECT_EQ(opened, 0) << cls.name;
+  }
 }
 
 TEST(CalcFile, VariableSecuritiesCarryTheTwelfthYearTwiceAndReadTheSecond) {

@@ -150,7 +150,7 @@ std::vector<std::string> Echoes(const std::set<std::string>& typed) {
 bool ShowsNonFinite(std::string text, const std::vector<std::string>& echoes) {
   if (!HasNonFiniteWord(text)) return false;
   for (const auto& t : echoes)
-    for (size_t at = text.find(t); at != std::string::npos; at = text.find(t, at)) text.replace(at, t.size(), " ");
+    for (size_t at = text.find(t); at != std::string::npos; at = text.find(t, at)) text.replace(at, t.size(), 1, ' ');
   return HasNonFiniteWord(text);
 }
 

@@ -296,7 +296,8 @@ TEST(SpecialRepayments, ResultByYearAmounts) {
     const char* amount;
     const char* result;
   };
-  for (const Case& c : {Case{1, "0", "184426.27"}, Case{10, "50000", "184426.27"},  // due in month 121, after the term
+  for (const Case& c : {Case{1, "0", "184426.27"}, Case{10, "50000", "134426.27"},  // the last year's, after month 120
+                        Case{9, "50000", "131966.68"}, Case{10, "200000", kRepaidText},
                         Case{1, "10000", "168472.59"}, Case{1, "250000", kRepaidText}}) {
     SCOPED_TRACE(c.amount);
     Session s;
@@ -347,6 +348,44 @@ TEST(SpecialRepayments, CsvKeepsTheDeductionOutOfTilgungThePrintoutPutsItIn) {
   w.Type(special_repayment_ids::kYears[0], "0");
   w.Press(special_repayment_ids::kPrint);
   EXPECT_EQ(w.Text(special_repayment_ids::kResult), "168472.59");
+}
+
+// The last year's special repayment falls due after the last month of the
+// term; the field, the CSV's and the printout's last month agree.
+TEST(SpecialRepayments, LastYearsAmountIsBookedAfterTheLastMonth) {
+  struct Case {
+    const char* term;
+    int year;
+    const char* result;
+    const char* csvLast;
+    const char* printedRepayment;
+  };
+  for (const Case& c : {Case{"10", 10, "26024.47", "120;26024.47;695.06;104.94;800.00;\n", "5695.06"},
+                        Case{"1", 1, "89266.42", "12;89266.42;486.53;313.47;800.00;\n", "5486.53"}}) {
+    SCOPED_TRACE(c.term);
+    Session s;
+    s.session.pageSize = {{4800, 6600}};
+    MemoryForm& w = s.ThroughForm(annuity_ids::kSpecialRepayments, {{annuity_ids::kVolume, "100000"},
+                                                                     {annuity_ids::kPayoutRate, "100"},
+                                                                     {annuity_ids::kNominalRate, "3.97"},
+                                                                     {annuity_ids::kTerm, c.term},
+                                                                     {annuity_ids::kRepayment, "5.63"}});
+    w.Type(special_repayment_ids::kYears[static_cast<size_t>(c.year - 1)], "5000");
+    w.Press(special_repayment_ids::kCalculate);
+    EXPECT_EQ(w.Text(special_repayment_ids::kResult), c.result);
+    const std::string& csv = static_cast<CSpecialRepaymentDlg&>(w.Logic()).CsvLines();
+    const std::string last = csv.substr(csv.rfind('\n', csv.size() - 2) + 1);
+    EXPECT_EQ(last, c.csvLast);
+
+    w.Press(special_repayment_ids::kPrint);
+    ASSERT_FALSE(s.session.pages.empty());
+    const auto& page = s.session.pages.back();
+    const int months = 12 * std::stoi(c.term);
+    const int lastRow = 765 + ((months - 1) % kMonthsPerPage) * 105;
+    EXPECT_EQ(TextAt(page, 480, lastRow), std::to_string(months));
+    EXPECT_EQ(TextAt(page, 1248, lastRow), c.result);
+    EXPECT_EQ(TextAt(page, 2016, lastRow), c.printedRepayment);
+  }
 }
 
 // Runs a test in a fresh working directory of its own.

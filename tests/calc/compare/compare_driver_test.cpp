@@ -28,7 +28,9 @@ class CompareDriver : public ::testing::Test {
 };
 
 std::string Control(int id, const std::string& label, const std::string& text) {
-  return "\"" + std::to_string(id) + "\":{\"label\":\"" + label + "\",\"text\":\"" + text + "\"";
+  std::string json = "\"";
+  json.append(std::to_string(id)).append("\":{\"label\":\"").append(label).append("\",\"text\":\"").append(text);
+  return json + "\"";
 }
 
 TEST_F(CompareDriver, ListsTheComparison) {
@@ -157,6 +159,21 @@ TEST_F(CompareDriver, RandomBytesNamedVglAreRefused) {
   const Fa3calcResult r = Run("run compare --open zufall.vgl");
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("beschädigt"), std::string::npos) << r.err;
+}
+
+// Whatever name a save writes, the file opens with it again.
+TEST_F(CompareDriver, ALongNameOrATabInANameReopens) {
+  const std::string longName(201, 'x');
+  const struct {
+    std::string argument, shown;  // the shell's word, the JSON text
+  } cases[] = {{longName, longName}, {"$(printf 'Bank\\tA')", "Bank\\tA"}};
+  for (const auto& c : cases) {
+    const Fa3calcResult saved = Run("run compare \"1100=" + c.argument + "\" press:1000 --save n.vgl");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const Fa3calcResult r = Run("run compare --open n.vgl --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(Control(1100, "Bezeichnung", c.shown)), std::string::npos) << c.shown;
+  }
 }
 
 TEST_F(CompareDriver, ASavedComparisonReopensAndSavesByteForByte) {

@@ -14,9 +14,9 @@ CompareInputs FirstRun() {
   CompareInputs in;
   in.volume = 250000;
   in.followUpRate = 6.0;
-  in.offers[0] = Offer{100, 3.5, 2.0, 10};
-  in.offers[1] = Offer{98, 3.3, 2.0, 10};
-  in.offers[2] = Offer{100, 3.9, 2.0, 15};
+  in.offers[0] = Offer{100, 3.5, 2.0, 10, 0, {}};
+  in.offers[1] = Offer{98, 3.3, 2.0, 10, 0, {}};
+  in.offers[2] = Offer{100, 3.9, 2.0, 15, 0, {}};
   return in;
 }
 
@@ -88,7 +88,7 @@ TEST(CompareEngine, ALoanRepaidInsideTheFixedPeriodStopsThere) {
   CompareInputs in;
   in.volume = 100000;
   in.followUpRate = 6.0;
-  in.offers[0] = Offer{100, 10, 10, 25};
+  in.offers[0] = Offer{100, 10, 10, 25, 0, {}};
   const CompareResults r = CompareOffers(in);
   const OfferOutcome& o = r.offers[0];
   EXPECT_LT(o.residualDebt, 0.0);
@@ -106,23 +106,23 @@ TEST(CompareEngine, ImplausibleInputsAreNamedAndNotReplaced) {
     std::vector<Problem> problems;
   };
   const Case cases[] = {
-      {"volume 0", 0, 6, {100, 3.5, 2, 10}, {Problem::VolumeOutOfRange}},
-      {"volume above ten million", 10000000.01, 6, {100, 3.5, 2, 10}, {Problem::VolumeOutOfRange}},
-      {"ten million passes", 10000000, 6, {100, 3.5, 2, 10}, {}},
-      {"follow-up 0", 250000, 0, {100, 3.5, 2, 10}, {Problem::FollowUpOutOfRange}},
-      {"follow-up 25", 250000, 25, {100, 3.5, 2, 10}, {Problem::FollowUpOutOfRange}},
-      {"payout 79.99", 250000, 6, {79.99, 3.5, 2, 10}, {Problem::PayoutOutOfRange}},
-      {"payout 80 passes", 250000, 6, {80, 3.5, 2, 10}, {}},
-      {"payout 100.01", 250000, 6, {100.01, 3.5, 2, 10}, {Problem::PayoutOutOfRange}},
-      {"nominal 0", 250000, 6, {100, 0, 2, 10}, {Problem::NominalOutOfRange}},
-      {"nominal 25", 250000, 6, {100, 25, 2, 10}, {Problem::NominalOutOfRange}},
-      {"repayment -0.1", 250000, 6, {100, 3.5, -0.1, 10}, {Problem::RepaymentOutOfRange}},
-      {"repayment 0 passes", 250000, 3, {100, 3.5, 0, 10}, {}},
-      {"repayment 10.01", 250000, 6, {100, 3.5, 10.01, 10}, {Problem::RepaymentOutOfRange}},
-      {"fixed 0", 250000, 6, {100, 3.5, 2, 0}, {Problem::FixedYearsOutOfRange}},
-      {"fixed 26", 250000, 6, {100, 3.5, 2, 26}, {Problem::FixedYearsOutOfRange}},
-      {"two at once", 250000, 6, {70, 3.5, 2, 30}, {Problem::PayoutOutOfRange, Problem::FixedYearsOutOfRange}},
-      {"not a number", 250000, 6, {NAN, 3.5, 2, 10}, {Problem::PayoutOutOfRange}},
+      {"volume 0", 0, 6, {100, 3.5, 2, 10, 0, {}}, {Problem::VolumeOutOfRange}},
+      {"volume above ten million", 10000000.01, 6, {100, 3.5, 2, 10, 0, {}}, {Problem::VolumeOutOfRange}},
+      {"ten million passes", 10000000, 6, {100, 3.5, 2, 10, 0, {}}, {}},
+      {"follow-up 0", 250000, 0, {100, 3.5, 2, 10, 0, {}}, {Problem::FollowUpOutOfRange}},
+      {"follow-up 25", 250000, 25, {100, 3.5, 2, 10, 0, {}}, {Problem::FollowUpOutOfRange}},
+      {"payout 79.99", 250000, 6, {79.99, 3.5, 2, 10, 0, {}}, {Problem::PayoutOutOfRange}},
+      {"payout 80 passes", 250000, 6, {80, 3.5, 2, 10, 0, {}}, {}},
+      {"payout 100.01", 250000, 6, {100.01, 3.5, 2, 10, 0, {}}, {Problem::PayoutOutOfRange}},
+      {"nominal 0", 250000, 6, {100, 0, 2, 10, 0, {}}, {Problem::NominalOutOfRange}},
+      {"nominal 25", 250000, 6, {100, 25, 2, 10, 0, {}}, {Problem::NominalOutOfRange}},
+      {"repayment -0.1", 250000, 6, {100, 3.5, -0.1, 10, 0, {}}, {Problem::RepaymentOutOfRange}},
+      {"repayment 0 passes", 250000, 3, {100, 3.5, 0, 10, 0, {}}, {}},
+      {"repayment 10.01", 250000, 6, {100, 3.5, 10.01, 10, 0, {}}, {Problem::RepaymentOutOfRange}},
+      {"fixed 0", 250000, 6, {100, 3.5, 2, 0, 0, {}}, {Problem::FixedYearsOutOfRange}},
+      {"fixed 26", 250000, 6, {100, 3.5, 2, 26, 0, {}}, {Problem::FixedYearsOutOfRange}},
+      {"two at once", 250000, 6, {70, 3.5, 2, 30, 0, {}}, {Problem::PayoutOutOfRange, Problem::FixedYearsOutOfRange}},
+      {"not a number", 250000, 6, {NAN, 3.5, 2, 10, 0, {}}, {Problem::PayoutOutOfRange}},
   };
   for (const Case& c : cases) {
     CompareInputs in;
@@ -174,8 +174,8 @@ TEST(CompareEngine, TheFirstOfEqualCostsIsTheCheapest) {
   CompareInputs in;
   in.volume = 250000;
   in.followUpRate = 6;
-  in.offers[1] = Offer{100, 3.9, 2.0, 15};
-  in.offers[3] = Offer{100, 3.9, 2.0, 15};
+  in.offers[1] = Offer{100, 3.9, 2.0, 15, 0, {}};
+  in.offers[3] = Offer{100, 3.9, 2.0, 15, 0, {}};
   EXPECT_EQ(CompareOffers(in).cheapest, 1);
 }
 
@@ -201,7 +201,7 @@ TEST(CompareEngine, AnOfferRepaidWithinItsFixedPeriodShowsTheRateOfItsPayments) 
     CompareInputs in;
     in.volume = c.volume;
     in.followUpRate = 6;
-    in.offers[0] = Offer{c.payout, c.nominal, c.repayment, c.years};
+    in.offers[0] = Offer{c.payout, c.nominal, c.repayment, c.years, 0, {}};
     const CompareResults r = CompareOffers(in);
     ASSERT_TRUE(r.offers[0].effectiveRate);
     EXPECT_EQ(PercentHalfUp(*r.offers[0].effectiveRate), c.effective) << c.volume << " " << c.repayment;

@@ -204,8 +204,11 @@ TEST(LeasingForm, FailuresStoreNothing) {
     EXPECT_GE(f.State(kProgress).progress, 0);
     EXPECT_LE(f.State(kProgress).progress, 100);
     EXPECT_TRUE(c.store.ReadText("leasing", "leasingsumme").empty());
-    for (const MemberSpec& m : c.doc.Members())
-      if (m.kind == MemberKind::Text) EXPECT_EQ(c.doc.Text(m.name), "") << m.name;
+    for (const MemberSpec& member : c.doc.Members()) {
+      if (member.kind == MemberKind::Text) {
+        EXPECT_EQ(c.doc.Text(member.name), "") << member.name;
+      }
+    }
   }
 }
 

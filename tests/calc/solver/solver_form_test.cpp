@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/document_classes.h"
 #include "calc/solver/effektiv_solver.h"
@@ -192,6 +194,33 @@ TEST_F(SolverFormTest, RateAboveOneHundredPercentAsksOnce) {
   form_->Press(kStart);
   EXPECT_EQ(session_.messages.size(), 2u);
   EXPECT_EQ(Log().back(), "Effektivzins:\t\t\t\t\t\t\t150.00 % (p.a.)");
+}
+
+// A payment cell holding text counts as 0, and the log says which: after the
+// plausibility line, by row, column and month, twenty at most, then the rest counted.
+TEST_F(SolverFormTest, TextInAPaymentCellIsNamedInTheLog) {
+  Analyse(kSolverBooks + "text_cells.xlsx");
+  const auto log = Log();
+  const auto plausibility =
+      std::find(log.begin(), log.end(), "PLAUSIBILITÄT:\tGelesene Zeilen\t\t\t\t\t14 (13 Monate)");
+  ASSERT_NE(plausibility, log.end());
+  std::vector<std::string> named(plausibility + 1, plausibility + 1 + 21);
+  std::vector<std::string> expected = {"\t\tZeile 3, Spalte \"Zahlung HIN\" (Monat 1): Text \"abc\" als 0 gezählt"};
+  for (int row = 5; expected.size() < 20; ++row) {
+    const std::string at = std::to_string(row) + ", Spalte \"Zahlung ";
+    const std::string month = std::to_string(row - 2) + "): Text ";
+    expected.push_back("\t\tZeile " + at + "HIN\" (Monat " + month + "\"-\" als 0 gezählt");
+    if (expected.size() < 20) expected.push_back("\t\tZeile " + at + "ZURÜCK\" (Monat " + month + "\"x\" als 0 gezählt");
+  }
+  expected.push_back("\t\t… und 1 weitere Textzellen, als 0 gezählt");
+  EXPECT_EQ(named, expected);
+  // Counted as 0: "12abc" as 12.
+  EXPECT_TRUE(Has("\t\tSumme der Zahlungen hin:\t\t\t\t1000.000"));
+  EXPECT_TRUE(Has("\t\tSumme der Zahlungen zurück:\t\t\t1112.000"));
+  EXPECT_TRUE(Has("\t\t\t\t\t\t\t\tOK!"));
+  // Cells with numbers name nothing.
+  Analyse(kWorkbooks + "example.xlsx");
+  for (const auto& line : Log()) EXPECT_EQ(line.find("als 0 gezählt"), std::string::npos) << line;
 }
 
 TEST_F(SolverFormTest, StreamThatNeverCrossesEndsAtTheLimit) {
