@@ -299,11 +299,4 @@ std::string PlausibilityText(const std::vector<Finding>& findings, const std::ar
   return text;
 }
 
-std::string DebtFreeText(int32_t months) {
-  const int32_t years = months / 12;
-  const int32_t rest = months % 12;
-  return std::to_string(years) + (years == 1 ? " Jahr " : " Jahre ") + std::to_string(rest) +
-         (rest == 1 ? " Monat" : " Monate");
-}
-
 }  // namespace fa3

@@ -134,7 +134,5 @@ CompareResults CompareOffers(const CompareInputs& in);
 // "OK", or one German line per finding, the offers named by `names`.
 std::string PlausibilityText(const std::vector<Finding>& findings, const std::array<std::string, kOfferCount>& names);
 
-// "39 Jahre 8 Monate", "1 Jahr 1 Monat"
-std::string DebtFreeText(int32_t months);
 
 }  // namespace fa3

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/compare/compare_engine.h"
+#include "common/duration_text.h"
 #include "common/number_text.h"
 #include "common/price_indication_rate.h"
 #include "common/report_frame.h"
@@ -245,7 +246,7 @@ void ShowOffer(Form& form, int k, const OfferOutcome& r, bool cheapest) {
   const bool repaid = r.run.debtFree == DebtFree::Repaid;
   switch (r.run.debtFree) {
     case DebtFree::Repaid:
-      set(kDebtFree, DebtFreeText(r.run.months));
+      set(kDebtFree, YearsAndMonthsText(r.run.months));
       break;
     case DebtFree::Never:
       set(kDebtFree, "nie");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calc/compare/compare_engine.h"
+#include "common/duration_text.h"
 #include "common/annuity_formulas.h"
 #include "common/number_text.h"
 #include "common/price_indication_rate.h"
@@ -51,13 +52,13 @@ TEST(CompareEngine, FirstRunOffersRankAgainstTheirEffectiveRates) {
   EXPECT_FALSE(r.offers[3].used);
   EXPECT_EQ(r.cheapest, 2);
   EXPECT_TRUE(r.findings.empty());
-  EXPECT_EQ(DebtFreeText(476), "39 Jahre 8 Monate");
-  EXPECT_EQ(DebtFreeText(521), "43 Jahre 5 Monate");
-  EXPECT_EQ(DebtFreeText(366), "30 Jahre 6 Monate");
-  EXPECT_EQ(DebtFreeText(12), "1 Jahr 0 Monate");
-  EXPECT_EQ(DebtFreeText(61), "5 Jahre 1 Monat");
-  EXPECT_EQ(DebtFreeText(13), "1 Jahr 1 Monat");
-  EXPECT_EQ(DebtFreeText(7), "0 Jahre 7 Monate");
+  EXPECT_EQ(YearsAndMonthsText(476), "39 Jahre 8 Monate");
+  EXPECT_EQ(YearsAndMonthsText(521), "43 Jahre 5 Monate");
+  EXPECT_EQ(YearsAndMonthsText(366), "30 Jahre 6 Monate");
+  EXPECT_EQ(YearsAndMonthsText(12), "1 Jahr 0 Monate");
+  EXPECT_EQ(YearsAndMonthsText(61), "5 Jahre 1 Monat");
+  EXPECT_EQ(YearsAndMonthsText(13), "1 Jahr 1 Monat");
+  EXPECT_EQ(YearsAndMonthsText(7), "0 Jahre 7 Monate");
 }
 
 TEST(CompareEngine, TheCourseRunsFromTheVolumeToZeroThroughTheResidual) {
