@@ -356,6 +356,48 @@ std::string FormatResult(std::string_view format, double value) {
   return out;
 }
 
+std::string GermanFigures(std::string_view t) {
+  auto isDigit = [&](size_t q) { return q < t.size() && IsDigit(t[q]); };
+  auto isWordish = [&](size_t q) {
+    if (q >= t.size()) return false;
+    const unsigned char c = static_cast<unsigned char>(t[q]);
+    return IsDigit(t[q]) || t[q] == '.' || t[q] == ',' || std::isalpha(c) || c >= 0x80;
+  };
+  std::string out;
+  out.reserve(t.size() + t.size() / 3);
+  size_t p = 0;
+  while (p < t.size()) {
+    const bool starts = IsDigit(t[p]) && (p == 0 || !isWordish(p - 1));
+    if (!starts) {
+      out += t[p++];
+      continue;
+    }
+    size_t q = p;
+    while (isDigit(q)) ++q;
+    size_t r = q;
+    if (r < t.size() && t[r] == '.' && isDigit(r + 1)) {
+      ++r;
+      while (isDigit(r)) ++r;
+    }
+    if (r == q || isWordish(r)) {
+      // No fraction, or more follows ("18.12.2026", "1.5e3"): as it stands.
+      while (isWordish(r)) ++r;
+      out += t.substr(p, r - p);
+      p = r;
+      continue;
+    }
+    const std::string_view whole = t.substr(p, q - p);
+    for (size_t k = 0; k < whole.size(); ++k) {
+      if (k > 0 && (whole.size() - k) % 3 == 0) out += '.';
+      out += whole[k];
+    }
+    out += ',';
+    out += t.substr(q + 1, r - q - 1);
+    p = r;
+  }
+  return out;
+}
+
 std::string AmountText(std::string_view format, double value) {
   return std::isfinite(value) ? FormatResult(format, value) : kNotComputable;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "forms/input_check.h"
+
 namespace fa3 {
 
 MemoryForm& HeadlessSession::Add(std::unique_ptr<FormLogic> logic) {
@@ -67,6 +69,13 @@ bool MemoryForm::Type(int id, const std::string& text) {
     return true;
   }
   if (c->kind != ControlKind::Edit) return false;
+  if (c->flags & kDigitsOnly) {
+    // As the window's field does: the old text stays, the status bar says why.
+    if (auto refusal = DigitsOnlyRefusal(*c, Text(id), text)) {
+      session_.announcements.push_back(*refusal);
+      return true;
+    }
+  }
   SetText(id, text);
   logic_->OnTextChanged(*this, id);
   return true;

@@ -94,7 +94,11 @@ TEST(AnnuityForm, TermWithAFractionIsRefusedWithAMessage) {
   Annuity a;
   MemoryForm& f = a.Open();
   f.Press(kCalculate);
+  // Typed, the field refuses the fraction at once; a file or a stored value can still bring one.
   f.Type(kTerm, "10,5");
+  EXPECT_EQ(f.Text(kTerm), "10");
+  EXPECT_NE(a.session.announcements.back().find("nur ganze Zahlen: „10,5“"), std::string::npos);
+  f.SetText(kTerm, "10,5");
   f.Press(kCalculate);
   ASSERT_EQ(a.session.messages.size(), 1u);
   EXPECT_EQ(a.session.messages[0].text,
