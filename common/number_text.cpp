@@ -379,7 +379,9 @@ std::string GermanFigures(std::string_view t) {
       ++r;
       while (isDigit(r)) ++r;
     }
-    if (r == q || isWordish(r)) {
+    // A point or comma that ends a sentence is no part of the number.
+    const bool continues = r < t.size() && ((t[r] != '.' && t[r] != ',') || isDigit(r + 1)) && isWordish(r);
+    if (r == q || continues) {
       // No fraction, or more follows ("18.12.2026", "1.5e3"): as it stands.
       while (isWordish(r)) ++r;
       out += t.substr(p, r - p);

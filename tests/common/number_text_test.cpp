@@ -259,5 +259,25 @@ TEST(Reading, WholeUnitsTakeGermanNumbersAndRefuseFractions) {
   for (const auto& c : cases) EXPECT_EQ(CheckWholeEntry(c.text, c.kind), c.entry) << c.text;
 }
 
+TEST(GermanFigures, DecimalNumbersGetGroupingAndAComma) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1510.42", "1.510,42"},
+      {"184426.27", "184.426,27"},
+      {"7.01", "7,01"},
+      {"  -1234567.891", "  -1.234.567,891"},
+      {" 24.58 Jahre", " 24,58 Jahre"},
+      {"ca. 5.2500", "ca. 5,2500"},
+      {"Rate 1510.42, Rest 0.00", "Rate 1.510,42, Rest 0,00"},
+      {"250000", "250000"},
+      {"18.12.2026", "18.12.2026"},
+      {"Finaro 3.1x", "Finaro 3.1x"},
+      {"1.5e+20", "1.5e+20"},
+      {"nach 2. Jahr", "nach 2. Jahr"},
+      {"nicht berechenbar", "nicht berechenbar"},
+      {"Jahr 3.5", "Jahr 3,5"},
+  };
+  for (const auto& [plain, german] : cases) EXPECT_EQ(GermanFigures(plain), german) << plain;
+}
+
 }  // namespace
 }  // namespace fa3
