@@ -381,8 +381,10 @@ std::string GermanFigures(std::string_view t) {
     }
     // A point or comma that ends a sentence is no part of the number.
     const bool continues = r < t.size() && ((t[r] != '.' && t[r] != ',') || isDigit(r + 1)) && isWordish(r);
-    if (r == q || continues) {
-      // No fraction, or more follows ("18.12.2026", "1.5e3"): as it stands.
+    // A figure the program writes has two decimals or more; a version
+    // ("3.1") or a typed rate ("4.5") is left as it is.
+    if (r < q + 3 || continues) {
+      // No such fraction, or more follows ("18.12.2026", "1.5e3"): as it stands.
       while (isWordish(r)) ++r;
       out += t.substr(p, r - p);
       p = r;

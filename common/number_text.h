@@ -66,10 +66,11 @@ int32_t ToWhole(std::string_view text);
 // with a full stop as decimal separator, whatever the locale.
 std::string FormatResult(std::string_view format, double value);
 
-// Figures as a German reader writes them, for showing only: each decimal
-// number in the text gets grouping points and a decimal comma ("1510.42"
-// becomes "1.510,42", " -7.01 Jahre" becomes " -7,01 Jahre"). Whole numbers,
-// dates ("18.12.2026"), versions and numbers inside words stay as they are.
+// Figures as a German reader writes them, for showing only: each number
+// with two decimals or more gets grouping points and a decimal comma
+// ("1510.42" becomes "1.510,42", " -7.01 Jahre" becomes " -7,01 Jahre").
+// Whole numbers, dates ("18.12.2026"), versions ("3.1") and numbers inside
+// words stay as they are.
 std::string GermanFigures(std::string_view text);
 
 // What a result field shows for a number that is not finite.

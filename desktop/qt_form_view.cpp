@@ -1006,7 +1006,8 @@ std::optional<std::string> FormView::ChooseFile(const FileChoice& choice) {
   return S(QDir::toNativeSeparators(path));
 }
 
-bool FormView::Print(const PrintJob& job, PrintMode mode) {
+bool FormView::Print(const PrintJob& asked, PrintMode mode) {
+  const PrintJob job = ShowsGermanFigures(store_) ? WithGermanFigures(asked) : asked;
   QPrinter& printer = SharedPrinter();
   printer.setDocName(Q(job.title));
   printer.setOutputFileName(QString());

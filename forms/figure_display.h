@@ -6,11 +6,16 @@
 // holds, never what is shown.
 #include <string>
 
+#include "forms/form.h"
 #include "forms/form_table.h"
 
 namespace fa3 {
 
 std::string ShownFieldText(const ControlSpec& control, const std::string& held, bool german);
 std::string ShownCellText(int row, const std::string& held, bool german);
+
+// The same pages, their figures drawn the German way (a printed short report
+// or schedule with the German display on).
+PrintJob WithGermanFigures(PrintJob job);
 
 }  // namespace fa3

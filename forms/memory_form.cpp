@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "forms/figure_display.h"
 #include "forms/input_check.h"
+#include "forms/shared_settings.h"
 
 namespace fa3 {
 
@@ -194,7 +196,9 @@ std::optional<std::string> MemoryForm::ChooseFile(const FileChoice& choice) {
   return session_.chosenFile;
 }
 
-bool MemoryForm::Print(const PrintJob& job, PrintMode) {
+bool MemoryForm::Print(const PrintJob& asked, PrintMode) {
+  // Pages show figures as the settings say, as the window's printer does.
+  const PrintJob job = ShowsGermanFigures(Settings()) ? WithGermanFigures(asked) : asked;
   if (session_.pdfPrinter) session_.pdfPrinter(job);
   if (session_.pageSize) {
     const auto [w, h] = *session_.pageSize;

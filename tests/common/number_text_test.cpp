@@ -274,7 +274,8 @@ TEST(GermanFigures, DecimalNumbersGetGroupingAndAComma) {
       {"1.5e+20", "1.5e+20"},
       {"nach 2. Jahr", "nach 2. Jahr"},
       {"nicht berechenbar", "nicht berechenbar"},
-      {"Jahr 3.5", "Jahr 3,5"},
+      {"Finaro Version 3.1", "Finaro Version 3.1"},
+      {"Jahr 3.5", "Jahr 3.5"},
   };
   for (const auto& [plain, german] : cases) EXPECT_EQ(GermanFigures(plain), german) << plain;
 }
