@@ -1,8 +1,8 @@
 // The main window: menus, toolbar, status bar and the application's commands.
 #include "desktop/main_window.h"
 
+#include <QAccessible>
 #include <QAction>
-#include <QSignalBlocker>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -12,7 +12,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QAccessible>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
@@ -25,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>

@@ -47,10 +47,10 @@
 #include "desktop/table_export_qt.h"
 #include "forms/accessible_name.h"
 #include "forms/figure_display.h"
-#include "forms/input_check.h"
-#include "forms/shared_settings.h"
 #include "forms/help_pane.h"
+#include "forms/input_check.h"
 #include "forms/reading_order.h"
+#include "forms/shared_settings.h"
 
 namespace fa3 {
 namespace {
@@ -450,7 +450,8 @@ void FormView::Build() {
           e->setFrame(framed);
           if (right) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
           if (c.kind == ControlKind::Edit && (c.flags & kDigitsOnly))
-            connect(e, &QLineEdit::textEdited, this, [this, e, c = &c](const QString& now) { DigitsEdited(*c, e, now); });
+            connect(e, &QLineEdit::textEdited, this,
+                    [this, e, c = &c](const QString& now) { DigitsEdited(*c, e, now); });
           else if (c.kind == ControlKind::Edit)
             connect(e, &QLineEdit::textEdited, this, [this, id = c.id] { TextEdited(id); });
           w = e;

@@ -1,6 +1,6 @@
 #pragma once
-#include <Qt>
 #include <QString>
+#include <Qt>
 #include <string>
 
 #include "forms/table_export.h"

@@ -12,7 +12,9 @@ NumberKind KindOf(const ControlSpec* control) {
   return NumberKind::Percent;
 }
 
-NumberReading ReadField(const Form& form, int id) { return ReadNumberText(form.Text(id), KindOf(form.Table().Find(id))); }
+NumberReading ReadField(const Form& form, int id) {
+  return ReadNumberText(form.Text(id), KindOf(form.Table().Find(id)));
+}
 
 std::vector<std::string> ReadCheckedFields(Form& form, CheckKind kind, std::span<const int> ids, int messageField) {
   if (kind == CheckKind::StatusLine) form.SetText(messageField, kStatusOk);

@@ -4,7 +4,9 @@ namespace fa3 {
 
 std::string ActiveCurrency(const SettingsStore& store) { return store.ReadText(kCurrencySection, kCurrencyKey); }
 
-bool ShowsGermanFigures(const SettingsStore& store) { return store.ReadWhole(kDisplaySection, kGermanFiguresKey, 0) == 1; }
+bool ShowsGermanFigures(const SettingsStore& store) {
+  return store.ReadWhole(kDisplaySection, kGermanFiguresKey, 0) == 1;
+}
 
 std::string ProgramFolder(const SettingsStore& store) { return store.ReadText(kDirSection, kProgramFolderKey); }
 

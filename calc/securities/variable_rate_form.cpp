@@ -22,7 +22,12 @@ using K = ControlKind;
 FormSpec MakeSpec() {
   FormSpec s{"variable", "Wertpapier mit variablen Zinsen", 150, 610, 280, {}};
   s.controls = {
-      {kTerm, K::Edit, "Laufzeit in Jahren", {95, 5, 80, 12}, kRightAligned | kDigitsOnly | kWholeInput, {10, 7, 80, 10}},
+      {kTerm,
+       K::Edit,
+       "Laufzeit in Jahren",
+       {95, 5, 80, 12},
+       kRightAligned | kDigitsOnly | kWholeInput,
+       {10, 7, 80, 10}},
       {kType, K::DropList, "Anlagetyp", {95, 20, 80, 40}, kSorted, {10, 22, 80, 10}},
       {kCurrency, K::Static, "Währung", {95, 35, 80, 12}, kReadOnly | kRightAligned, {10, 37, 80, 10}},
   };
@@ -36,7 +41,12 @@ FormSpec MakeSpec() {
        {95, 167, 300, 40},
        kReadOnly | kBorder | kMultiLine | kVScroll,
        {10, 169, 80, 10}},
-      {kNotes, K::Edit, "Anmerkungen:", {95, 212, 300, 60}, kMultiLine | kVScroll | kWantReturn | kTextInput, {10, 214, 80, 10}},
+      {kNotes,
+       K::Edit,
+       "Anmerkungen:",
+       {95, 212, 300, 60},
+       kMultiLine | kVScroll | kWantReturn | kTextInput,
+       {10, 214, 80, 10}},
       {kCalculate, K::Button, "Berechnung", {330, 5, 110, 20}, kDefaultButton, {}},
       {kPrintReport, K::Button, "Kurzbericht drucken", {330, 30, 110, 20}, 0, {}},
       {kHelpPane, K::Browser, "", {450, 5, 150, 267}, 0, {}},

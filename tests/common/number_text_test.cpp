@@ -179,7 +179,6 @@ TEST(FormatResult, SameUnderGermanLocale) {
   std::setlocale(LC_ALL, "C");
 }
 
-
 // One reading for every face: a field's kind decides whether "180.000" is
 // grouped; a text that is no number in either form is marked.
 TEST(Reading, ByTheKindOfTheField) {
@@ -248,13 +247,27 @@ TEST(Reading, WholeUnitsTakeGermanNumbersAndRefuseFractions) {
     WholeEntry entry;
   };
   const Case cases[] = {
-      {"5000", Amount, Whole},         {"5.000", Amount, Whole},         {"5.000,00", Amount, Whole},
-      {"5 000", Amount, Whole},        {"", Amount, Whole},              {"10", NumberKind::Whole, Whole},
-      {"5.", Amount, Whole},           {"5.5", Amount, Unfinished},      {"5.50", Amount, Unfinished},
-      {"5.000,", Amount, Whole},       {"5.000,0", Amount, Whole},       {"1.000.", Amount, Unfinished},
-      {"5 ", Amount, Whole},           {",", Amount, Unfinished},        {"5.000,50", Amount, Fraction},
-      {"10,5", NumberKind::Whole, Fraction},       {"5.5", NumberKind::Whole, Fraction},         {"1.500,25", Amount, Fraction},
-      {"5a", Amount, NotANumber},      {"-5", Amount, NotANumber},       {"1,000.5", Amount, NotANumber},
+      {"5000", Amount, Whole},
+      {"5.000", Amount, Whole},
+      {"5.000,00", Amount, Whole},
+      {"5 000", Amount, Whole},
+      {"", Amount, Whole},
+      {"10", NumberKind::Whole, Whole},
+      {"5.", Amount, Whole},
+      {"5.5", Amount, Unfinished},
+      {"5.50", Amount, Unfinished},
+      {"5.000,", Amount, Whole},
+      {"5.000,0", Amount, Whole},
+      {"1.000.", Amount, Unfinished},
+      {"5 ", Amount, Whole},
+      {",", Amount, Unfinished},
+      {"5.000,50", Amount, Fraction},
+      {"10,5", NumberKind::Whole, Fraction},
+      {"5.5", NumberKind::Whole, Fraction},
+      {"1.500,25", Amount, Fraction},
+      {"5a", Amount, NotANumber},
+      {"-5", Amount, NotANumber},
+      {"1,000.5", Amount, NotANumber},
   };
   for (const auto& c : cases) EXPECT_EQ(CheckWholeEntry(c.text, c.kind), c.entry) << c.text;
 }

@@ -110,8 +110,10 @@ TEST_F(Fa3calcTest, GermanDisplayChangesWhatIsShownOnly) {
   for (const std::string name : {"plain", "german"}) {
     const fs::path dir = dir_ / name;
     fs::create_directories(dir);
-    if (name == "german") ASSERT_FALSE(fa3::WriteFileAtomically((dir / "s.ini").string(), "[Anzeige]\nDeutscheZahlen=1\n"));
-    runs[name] = Fa3calc("run annuity --settings s.ini press:1000 press:1020 --save k.anu --export plan.csv --json", dir);
+    if (name == "german")
+      ASSERT_FALSE(fa3::WriteFileAtomically((dir / "s.ini").string(), "[Anzeige]\nDeutscheZahlen=1\n"));
+    runs[name] =
+        Fa3calc("run annuity --settings s.ini press:1000 press:1020 --save k.anu --export plan.csv --json", dir);
     ASSERT_EQ(runs[name].status, 0) << runs[name].err;
   }
   const std::string& german = runs["german"].out;
@@ -120,7 +122,8 @@ TEST_F(Fa3calcTest, GermanDisplayChangesWhatIsShownOnly) {
   EXPECT_NE(german.find(R"("1013":{"label":"Effektivverzinsung","text":"7,01")"), std::string::npos);
   EXPECT_NE(runs["plain"].out.find(R"("text":"1510.42")"), std::string::npos);
   for (const char* file : {"k.anu", "plan.csv"})
-    EXPECT_EQ(fa3::ReadWholeFile((dir_ / "german" / file).string()), fa3::ReadWholeFile((dir_ / "plain" / file).string()))
+    EXPECT_EQ(fa3::ReadWholeFile((dir_ / "german" / file).string()),
+              fa3::ReadWholeFile((dir_ / "plain" / file).string()))
         << file;
   std::string settings = *fa3::ReadWholeFile((dir_ / "german" / "s.ini").string());
   const std::string choice = "[Anzeige]\nDeutscheZahlen=1\n\n";

@@ -66,9 +66,10 @@ const std::map<std::string, FormSpec>& Tables() {
 
 TEST(InputKinds, TheWindowsOfEveryCalculatorAreFound) {
   for (const char* key : {"annuity", "annuity_tuning", "credit1", "leasing", "compare", "quick198", "zero_bond"})
-    EXPECT_TRUE(Tables().count(key) || std::any_of(Tables().begin(), Tables().end(), [&](const auto& t) {
-                  return t.first.find(key) != std::string::npos;
-                })) << key;
+    EXPECT_TRUE(Tables().count(key) ||
+                std::any_of(Tables().begin(), Tables().end(),
+                            [&](const auto& t) { return t.first.find(key) != std::string::npos; }))
+        << key;
   EXPECT_GE(Tables().size(), 25u);
 }
 
@@ -82,8 +83,7 @@ TEST(InputKinds, EveryEditableFieldHasExactlyOneKind) {
       }
       EXPECT_EQ(std::popcount(kinds), 1) << key << " " << c.id << " (" << c.label << ")";
       // A digits-only field holds whole units: money or a count.
-      if (c.flags & kDigitsOnly)
-        EXPECT_TRUE(kinds == kAmountInput || kinds == kWholeInput) << key << " " << c.id;
+      if (c.flags & kDigitsOnly) EXPECT_TRUE(kinds == kAmountInput || kinds == kWholeInput) << key << " " << c.id;
     }
 }
 
@@ -154,7 +154,8 @@ TEST(InputKinds, ATextThatIsNoNumberIsNamedAndNotCalculated) {
       for (const auto& [id, text] : ResultTexts(*o.form))
         EXPECT_TRUE(text == before.at(id) || text.empty()) << where << " result " << id << ": " << text;
       bool named = false;
-      for (size_t m = messages; m < o.session->messages.size(); ++m) named = named || Names(o.session->messages[m].text, bad);
+      for (size_t m = messages; m < o.session->messages.size(); ++m)
+        named = named || Names(o.session->messages[m].text, bad);
       for (const ControlSpec& shown : table.controls) named = named || Names(o.form->Text(shown.id), bad);
       if (named) {
         ++refused;
