@@ -145,6 +145,9 @@ int Run(const RunOptions& o, std::ostream& out, std::ostream& err, const RunFace
 
   int status = 0;
   if (o.saveFile) {
+    // What the fields show is saved, calculated or not.
+    MemoryForm& main = *session.Windows().front();
+    main.Logic().BeforeSave(main);
     if (auto problem = SaveDocumentFile(*o.saveFile, *doc, &session.Windows().front()->Table())) {
       err << *problem << "\n";
       status = 1;

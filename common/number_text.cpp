@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "common/cp1252.h"
 #include "common/float_chars.h"
@@ -70,6 +71,130 @@ std::string CommaToPoint(std::string_view text) {
   std::string out(text);
   if (const auto p = out.find(','); p != std::string::npos) out[p] = '.';
   return out;
+}
+
+namespace {
+
+// A number's parts as typed: what stands before it (blanks, sign), its
+// digits as the program writes them, and what follows.
+struct ScannedNumber {
+  std::string_view lead, rest;
+  std::string number;
+  bool found = false;      // there are digits
+  bool malformed = false;  // neither the German nor the plain form
+};
+
+// The length of a blank that may group digits at q: a space, a no-break
+// space or a narrow no-break space; 0 for anything else.
+size_t GroupingBlankAt(std::string_view t, size_t q) {
+  if (q < t.size() && t[q] == ' ') return 1;
+  if (t.substr(q, 2) == "\xC2\xA0") return 2;
+  if (t.substr(q, 3) == "\xE2\x80\xAF") return 3;
+  return 0;
+}
+
+struct Separator {
+  char kind;  // '.', ',' or ' ' for any grouping blank
+  size_t pos;
+};
+
+// The digits of the groups with the separators read as the kind says; empty
+// when they form no number.
+std::optional<std::string> Classify(const std::vector<std::string_view>& groups, const std::vector<Separator>& seps,
+                                    NumberKind kind, bool exponentFollows) {
+  const std::string_view head = groups.front();
+  const bool groupedHead = !head.empty() && head.size() <= 3 && head[0] != '0';
+  const size_t n = seps.size();
+  if (n == 0) return std::string(head);
+  if (n == 1) {
+    const std::string_view tail = groups[1];
+    const bool thousands = groupedHead && tail.size() == 3 && !exponentFollows;
+    switch (seps[0].kind) {
+      case ',':
+        return std::string(head) + "." + std::string(tail);
+      case '.':
+        if (kind == NumberKind::Amount && thousands) return std::string(head) + std::string(tail);
+        return std::string(head) + "." + std::string(tail);
+      default:
+        if (thousands) return std::string(head) + std::string(tail);
+        return std::nullopt;
+    }
+  }
+  const bool fraction = seps.back().kind == ',';
+  const size_t grouping = fraction ? n - 1 : n;
+  if (!groupedHead || exponentFollows) return std::nullopt;
+  std::string out(head);
+  for (size_t k = 0; k < grouping; ++k) {
+    if (seps[k].kind == ',' || seps[k].kind != seps[0].kind || groups[k + 1].size() != 3) return std::nullopt;
+    out += groups[k + 1];
+  }
+  if (fraction) out += "." + std::string(groups.back());
+  return out;
+}
+
+ScannedNumber ScanNumber(std::string_view t, NumberKind kind) {
+  ScannedNumber s;
+  size_t p = 0;
+  while (p < t.size() && (t[p] == ' ' || (t[p] >= '\t' && t[p] <= '\r'))) ++p;
+  if (p < t.size() && (t[p] == '+' || t[p] == '-')) ++p;
+  const size_t start = p;
+  auto isDigit = [&](size_t q) { return q < t.size() && t[q] >= '0' && t[q] <= '9'; };
+  auto digits = [&] {
+    const size_t from = p;
+    while (isDigit(p)) ++p;
+    return t.substr(from, p - from);
+  };
+  std::vector<std::string_view> groups{digits()};
+  std::vector<Separator> seps;
+  while (p < t.size()) {
+    const bool point = t[p] == '.' || t[p] == ',';
+    const size_t blank = point ? 0 : GroupingBlankAt(t, p);
+    if (point && (isDigit(p + 1) || !groups.back().empty())) {
+      // A point or comma at the end ("5,", "1.000,") closes the number.
+      seps.push_back({t[p], p});
+      ++p;
+    } else if (blank && isDigit(p + blank) && !groups.back().empty()) {
+      seps.push_back({' ', p});
+      p += blank;
+    } else {
+      break;
+    }
+    groups.push_back(digits());
+    if (groups.back().empty()) break;
+  }
+  s.found = std::any_of(groups.begin(), groups.end(), [](std::string_view g) { return !g.empty(); });
+  if (!s.found) return s;
+  size_t end = p;
+  auto exponentAt = [&](size_t q) { return q < t.size() && (t[q] == 'e' || t[q] == 'E'); };
+  std::optional<std::string> number = Classify(groups, seps, kind, exponentAt(end));
+  // Blanks that group nothing end the number before them (" 5 7" is 5 and a blank).
+  const auto firstBlank = std::find_if(seps.begin(), seps.end(), [](const Separator& x) { return x.kind == ' '; });
+  if (!number && firstBlank != seps.end()) {
+    const size_t kept = static_cast<size_t>(firstBlank - seps.begin());
+    end = firstBlank->pos;
+    groups.resize(kept + 1);
+    seps.resize(kept);
+    number = Classify(groups, seps, kind, false);
+  }
+  if (!number || (end < t.size() && (t[end] == '.' || t[end] == ','))) {
+    s.malformed = true;
+    return s;
+  }
+  s.lead = t.substr(0, start);
+  s.number = std::move(*number);
+  s.rest = t.substr(end);
+  return s;
+}
+
+}  // namespace
+
+NumberReading ReadNumberText(std::string_view text, NumberKind kind) {
+  const ScannedNumber s = ScanNumber(text, kind);
+  if (!s.found || s.malformed) return {CommaToPoint(text), s.malformed};
+  std::string out(s.lead);
+  out += s.number;
+  out += s.rest;
+  return {std::move(out), false};
 }
 
 namespace {
@@ -172,6 +297,34 @@ int32_t LenientWhole(std::string_view t) {
   return static_cast<int32_t>(value);
 }
 
+WholeEntry CheckWholeEntry(std::string_view text, NumberKind kind) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t at = pos;
+    const char32_t c = NextCodePoint(text, pos);
+    const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == ',' || GroupingBlankAt(text, at) > 0;
+    if (!allowed) return WholeEntry::NotANumber;
+  }
+  // A whole number that fills the text: nothing after it but blanks.
+  enum class Shape { Whole, Fraction, None };
+  auto shape = [kind](std::string_view t) {
+    const ScannedNumber s = ScanNumber(t, kind);
+    if (!s.found) return t.find_first_not_of(" ") == std::string_view::npos ? Shape::Whole : Shape::None;
+    if (s.malformed || s.rest.find_first_not_of(" ") != std::string_view::npos) return Shape::None;
+    const double value = LenientDecimal(s.number);
+    return value == std::trunc(value) ? Shape::Whole : Shape::Fraction;
+  };
+  const Shape now = shape(text);
+  if (now == Shape::Whole) return WholeEntry::Whole;
+  // Digits still to come may make it one: "5.5" on its way to "5.500".
+  std::string longer(text);
+  for (int k = 0; k < 3; ++k) {
+    longer += '0';
+    if (shape(longer) == Shape::Whole) return WholeEntry::Unfinished;
+  }
+  return now == Shape::Fraction ? WholeEntry::Fraction : WholeEntry::NotANumber;
+}
+
 double ToDecimal(std::string_view text) { return LenientDecimal(CommaToPoint(text)); }
 int32_t ToWhole(std::string_view text) { return LenientWhole(CommaToPoint(text)); }
 
@@ -218,6 +371,52 @@ std::string FormatResult(std::string_view format, double value) {
   std::string out(format.substr(0, pct));
   out += number;
   if (p < format.size()) out += format.substr(p + 1);
+  return out;
+}
+
+std::string GermanFigures(std::string_view t) {
+  auto isDigit = [&](size_t q) { return q < t.size() && IsDigit(t[q]); };
+  auto isWordish = [&](size_t q) {
+    if (q >= t.size()) return false;
+    const unsigned char c = static_cast<unsigned char>(t[q]);
+    return IsDigit(t[q]) || t[q] == '.' || t[q] == ',' || std::isalpha(c) || c >= 0x80;
+  };
+  std::string out;
+  out.reserve(t.size() + t.size() / 3);
+  size_t p = 0;
+  while (p < t.size()) {
+    const bool starts = IsDigit(t[p]) && (p == 0 || !isWordish(p - 1));
+    if (!starts) {
+      out += t[p++];
+      continue;
+    }
+    size_t q = p;
+    while (isDigit(q)) ++q;
+    size_t r = q;
+    if (r < t.size() && t[r] == '.' && isDigit(r + 1)) {
+      ++r;
+      while (isDigit(r)) ++r;
+    }
+    // A point or comma that ends a sentence is no part of the number.
+    const bool continues = r < t.size() && ((t[r] != '.' && t[r] != ',') || isDigit(r + 1)) && isWordish(r);
+    // A figure the program writes has two decimals or more; a version
+    // ("3.1") or a typed rate ("4.5") is left as it is.
+    if (r < q + 3 || continues) {
+      // No such fraction, or more follows ("18.12.2026", "1.5e3"): as it stands.
+      while (isWordish(r)) ++r;
+      out += t.substr(p, r - p);
+      p = r;
+      continue;
+    }
+    const std::string_view whole = t.substr(p, q - p);
+    for (size_t k = 0; k < whole.size(); ++k) {
+      if (k > 0 && (whole.size() - k) % 3 == 0) out += '.';
+      out += whole[k];
+    }
+    out += ',';
+    out += t.substr(q + 1, r - q - 1);
+    p = r;
+  }
   return out;
 }
 

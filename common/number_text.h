@@ -25,6 +25,33 @@ bool ContainsForbidden(std::string_view text, std::string_view set);
 // ("1000.50"), so that the number is read as the user meant it.
 std::string CommaToPoint(std::string_view text);
 
+// What an input field holds: money, a rate, or a count of years, months or
+// payments. The kind decides one thing only: whether a single point before
+// exactly three digits ("180.000") groups thousands (an amount) or is a
+// decimal point ("3.500" in a rate is 3.5).
+enum class NumberKind { Amount, Percent, Whole };
+
+// A typed text read as a number of its kind. `converted` is the text as the
+// program writes it: grouping gone, the decimal comma a full stop, blanks,
+// sign and anything after the number kept ("5.000,50 Euro" gives
+// "5000.50 Euro"); its lenient conversion is the value. `malformed` marks a
+// text that is neither the German nor the plain form of a number
+// ("1,000.50", "1.00.0", "12,34,5"); its `converted` is then the first-comma
+// reading. A text with no number in front, or with a letter or blank after
+// one, is not malformed: the forbidden-character checks deal with those.
+struct NumberReading {
+  std::string converted;
+  bool malformed = false;
+};
+NumberReading ReadNumberText(std::string_view text, NumberKind kind);
+
+// Whether a text typed into a field that takes whole units only can stand
+// there: a whole number in any form ("5.000", "5.000,00"), or a text on its
+// way to one ("5.5" before "5.500"). A fraction or a character that belongs
+// to no number is refused, and the field keeps what it held.
+enum class WholeEntry { Whole, Unfinished, Fraction, NotANumber };
+WholeEntry CheckWholeEntry(std::string_view text, NumberKind kind);
+
 // Lenient conversions: leading white space, optional sign, the longest
 // numeric prefix; the rest is ignored and no prefix gives 0. Independent of
 // the process locale. Overflow saturates instead of giving inf.
@@ -40,6 +67,13 @@ int32_t ToWhole(std::string_view text);
 // printf-style formatting of one number ("%6.2f", "ca. %6.4f", "%d", ...)
 // with a full stop as decimal separator, whatever the locale.
 std::string FormatResult(std::string_view format, double value);
+
+// Figures as a German reader writes them, for showing only: each number
+// with two decimals or more gets grouping points and a decimal comma
+// ("1510.42" becomes "1.510,42", " -7.01 Jahre" becomes " -7,01 Jahre").
+// Whole numbers, dates ("18.12.2026"), versions ("3.1") and numbers inside
+// words stay as they are.
+std::string GermanFigures(std::string_view text);
 
 // What a result field shows for a number that is not finite.
 inline constexpr const char* kNotComputable = "nicht berechenbar";

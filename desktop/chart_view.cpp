@@ -154,8 +154,13 @@ class ChartWidget : public QChartView {
     viewport()->setFocusPolicy(Qt::NoFocus);
   }
 
-  void Show(const Chart& description) {
+  void Show(const Chart& description, bool germanFigures) {
     auto* chart = new QChart;
+    if (germanFigures) {
+      // Axis labels with grouping points and a decimal comma.
+      chart->setLocale(QLocale(QLocale::German, QLocale::Germany));
+      chart->setLocalizeNumbers(true);
+    }
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setVisible(false);
     chart->layout()->setContentsMargins(0, 0, 0, 0);
@@ -244,8 +249,8 @@ class ChartWidget : public QChartView {
 
 QWidget* MakeChartWidget(QWidget* parent) { return new ChartWidget(parent); }
 
-void ShowChart(QWidget* widget, const Chart& chart) {
-  if (auto* view = dynamic_cast<ChartWidget*>(widget)) view->Show(chart);
+void ShowChart(QWidget* widget, const Chart& chart, bool germanFigures) {
+  if (auto* view = dynamic_cast<ChartWidget*>(widget)) view->Show(chart, germanFigures);
 }
 
 }  // namespace fa3

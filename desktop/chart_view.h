@@ -9,6 +9,6 @@ namespace fa3 {
 // Its context menu saves the chart as a PNG picture or an SVG drawing.
 QWidget* MakeChartWidget(QWidget* parent);
 // Shows `chart` on a widget made by MakeChartWidget (others are left alone).
-void ShowChart(QWidget* widget, const Chart& chart);
+void ShowChart(QWidget* widget, const Chart& chart, bool germanFigures = false);
 
 }  // namespace fa3

@@ -1,6 +1,7 @@
 // The main window: menus, toolbar, status bar and the application's commands.
 #include "desktop/main_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,7 +12,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QAccessible>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
@@ -42,6 +43,7 @@
 #include "desktop/qt_form_view.h"
 #include "forms/page_dialogs.h"
 #include "forms/settings_store.h"
+#include "forms/shared_settings.h"
 
 namespace fa3 {
 
@@ -236,6 +238,23 @@ void CMainFrame::BuildMenus() {
     dispatch(
         Add(settings, 143, U("Aktive Währung festlegen"), U("Legt die Währung fest, die neue Berechnungen anzeigen")),
         &CMainFrame::ShowCurrency);
+    {
+      QAction* german = settings->addAction(U("Zahlen im deutschen Format anzeigen (1.510,42)"));
+      german->setCheckable(true);
+      german->setChecked(ShowsGermanFigures(store_));
+      // Each menu bar has this menu; each shows the stored choice.
+      connect(settings, &QMenu::aboutToShow, german, [this, german] {
+        const QSignalBlocker quiet(german);
+        german->setChecked(ShowsGermanFigures(store_));
+      });
+      german->setStatusTip(U("Zeigt Ergebnisse, Tabellen und Diagramme mit Tausenderpunkten und Dezimalkomma"));
+      connect(german, &QAction::toggled, this, [this](bool on) {
+        store_.WriteWhole(kDisplaySection, kGermanFiguresKey, on ? 1 : 0);
+        store_.Flush();
+        Announce(on ? U("Zahlen werden ab der nächsten Berechnung im deutschen Format angezeigt.")
+                    : U("Zahlen werden ab der nächsten Berechnung im Format 1510.42 angezeigt."));
+      });
+    }
     settings->addSeparator();
     dispatch(Add(settings, 32773, U("Taschenrechner"), U("Startet den Taschenrechner des Desktops")),
              &CMainFrame::StartCalculator);

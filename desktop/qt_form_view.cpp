@@ -27,7 +27,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyleOptionFocusRect>
@@ -47,8 +46,11 @@
 #include "desktop/painter_canvas.h"
 #include "desktop/table_export_qt.h"
 #include "forms/accessible_name.h"
+#include "forms/figure_display.h"
 #include "forms/help_pane.h"
+#include "forms/input_check.h"
 #include "forms/reading_order.h"
+#include "forms/shared_settings.h"
 
 namespace fa3 {
 namespace {
@@ -447,9 +449,10 @@ void FormView::Build() {
           e->setReadOnly(readOnly);
           e->setFrame(framed);
           if (right) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-          if (c.flags & kDigitsOnly)
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-          if (c.kind == ControlKind::Edit)
+          if (c.kind == ControlKind::Edit && (c.flags & kDigitsOnly))
+            connect(e, &QLineEdit::textEdited, this,
+                    [this, e, c = &c](const QString& now) { DigitsEdited(*c, e, now); });
+          else if (c.kind == ControlKind::Edit)
             connect(e, &QLineEdit::textEdited, this, [this, id = c.id] { TextEdited(id); });
           w = e;
         }
@@ -698,6 +701,20 @@ void FormView::Press(int id) {
   AfterReaction();
 }
 
+void FormView::DigitsEdited(const ControlSpec& control, QLineEdit* field, const QString& now) {
+  const QString before = field->property("fa3Accepted").toString();
+  if (auto refusal = DigitsOnlyRefusal(control, S(before), S(now))) {
+    // The field keeps what it held, the caret where the typing was.
+    const int caret = field->cursorPosition() - static_cast<int>(now.size() - before.size());
+    field->setText(before);
+    field->setCursorPosition(std::clamp(caret, 0, static_cast<int>(before.size())));
+    Announce(*refusal);
+    return;
+  }
+  field->setProperty("fa3Accepted", now);
+  TextEdited(control.id);
+}
+
 void FormView::TextEdited(int id) {
   logic_->OnTextChanged(*this, id);
   AfterReaction();
@@ -711,6 +728,8 @@ void FormView::Selected(int id) {
 std::string FormView::Text(int id) const {
   QWidget* w = Control(id);
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    // A result shows its figures perhaps the German way; the form gets what it wrote.
+    if (e->isReadOnly() && e->property("fa3Held").isValid()) return S(e->property("fa3Held").toString());
     const QString full = e->property("fa3FullText").toString();
     return S(e->isReadOnly() && full.startsWith(e->text()) ? full : e->text());
   }
@@ -728,7 +747,10 @@ void FormView::SetText(int id, const std::string& text) {
   const QString t = Q(text);
   settingText_ = true;
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    ShowFitting(e, t);
+    const ControlSpec* c = Table().Find(id);
+    ShowFitting(e, c ? Q(ShownFieldText(*c, text, ShowsGermanFigures(store_))) : t);
+    e->setProperty("fa3Held", t);
+    e->setProperty("fa3Accepted", t);
     e->setCursorPosition(0);
   } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
     // The caret stays where it was (the text may come from another window on the document).
@@ -872,19 +894,21 @@ void FormView::SetCell(int id, int row, int column, const std::string& text) {
   auto* g = qobject_cast<QTableWidget*>(Control(id));
   if (!g || row < 0 || column < 0 || row > g->rowCount() || column >= g->columnCount()) return;
   QTableWidgetItem* item = row == 0 ? g->horizontalHeaderItem(column) : g->item(row - 1, column);
-  if (item)
-    item->setText(Q(text));
-  else if (row == 0)
-    g->setHorizontalHeaderItem(column, new QTableWidgetItem(Q(text)));
-  else
-    g->setItem(row - 1, column, new QTableWidgetItem(Q(text)));
+  if (!item) {
+    item = new QTableWidgetItem;
+    if (row == 0)
+      g->setHorizontalHeaderItem(column, item);
+    else
+      g->setItem(row - 1, column, item);
+  }
+  item->setText(Q(ShownCellText(row, text, ShowsGermanFigures(store_))));
+  item->setData(kHeldTextRole, Q(text));
 }
 
 std::string FormView::Cell(int id, int row, int column) const {
   auto* g = qobject_cast<QTableWidget*>(Control(id));
   if (!g || row < 0) return {};
-  const QTableWidgetItem* item = row == 0 ? g->horizontalHeaderItem(column) : g->item(row - 1, column);
-  return item ? S(item->text()) : std::string();
+  return S(HeldText(row == 0 ? g->horizontalHeaderItem(column) : g->item(row - 1, column)));
 }
 
 void FormView::SetColumnWidth(int id, int column, int twips) {
@@ -908,7 +932,7 @@ void FormView::SetProgress(int id, int position) {
 
 void FormView::SetChart(int id, Chart chart) {
   QWidget* w = Control(id);
-  ShowChart(w, chart);
+  ShowChart(w, chart, ShowsGermanFigures(store_));
   if (!w) return;
   // A reader hears the chart's title and its course in one sentence.
   const std::string sentence = ChartSentence(chart);
@@ -992,7 +1016,8 @@ std::optional<std::string> FormView::ChooseFile(const FileChoice& choice) {
   return S(QDir::toNativeSeparators(path));
 }
 
-bool FormView::Print(const PrintJob& job, PrintMode mode) {
+bool FormView::Print(const PrintJob& asked, PrintMode mode) {
+  const PrintJob job = ShowsGermanFigures(store_) ? WithGermanFigures(asked) : asked;
   QPrinter& printer = SharedPrinter();
   printer.setDocName(Q(job.title));
   printer.setOutputFileName(QString());

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QWidget>
 
+class QLineEdit;
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -121,6 +123,9 @@ class FormView : public QWidget, public Form {
   void Layout();
   void Press(int id);
   void TextEdited(int id);
+  // A digits-only field takes a typed or pasted number by the reading rule,
+  // or keeps its text and says why in the status bar.
+  void DigitsEdited(const ControlSpec& control, QLineEdit* field, const QString& now);
   void Selected(int id);
   void AfterReaction();
   // Names that carry a field's text (a column's offer) follow that text.

@@ -20,19 +20,23 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
+QString HeldText(const QTableWidgetItem* item) {
+  if (!item) return {};
+  const QVariant held = item->data(kHeldTextRole);
+  return held.isValid() ? held.toString() : item->text();
+}
+
 ExportTable TableOf(const QTableWidget& grid, const std::string& title) {
   ExportTable table{title, {}};
   std::vector<std::string> header;
   for (int c = 0; c < grid.columnCount(); ++c) {
-    const QTableWidgetItem* item = grid.horizontalHeaderItem(c);
-    header.push_back(item ? item->text().toStdString() : std::string());
+    header.push_back(HeldText(grid.horizontalHeaderItem(c)).toStdString());
   }
   table.rows.push_back(std::move(header));
   for (int r = 0; r < grid.rowCount(); ++r) {
     std::vector<std::string> row;
     for (int c = 0; c < grid.columnCount(); ++c) {
-      const QTableWidgetItem* item = grid.item(r, c);
-      row.push_back(item ? item->text().toStdString() : std::string());
+      row.push_back(HeldText(grid.item(r, c)).toStdString());
     }
     table.rows.push_back(std::move(row));
   }

@@ -1,13 +1,21 @@
 #pragma once
+#include <QString>
+#include <Qt>
 #include <string>
 
 #include "forms/table_export.h"
 
 class QBoxLayout;
 class QTableWidget;
+class QTableWidgetItem;
 class QWidget;
 
 namespace fa3 {
+
+// A cell keeps the text its form wrote under this role while it shows it
+// perhaps the German way; what is taken away is what the form wrote.
+inline constexpr int kHeldTextRole = Qt::UserRole + 1;
+QString HeldText(const QTableWidgetItem* item);
 
 // A grid's header and cells as a table to take away.
 ExportTable TableOf(const QTableWidget& grid, const std::string& title);

@@ -1,5 +1,7 @@
 #include "forms/calculator_form.h"
 
+#include <algorithm>
+
 #include "forms/accessible_name.h"
 #include "forms/help_pane.h"
 
@@ -39,14 +41,13 @@ void CalculatorForm::OnTextChanged(Form& form, int id) {
   // A typed input is a change that closing must not drop silently.
   for (const auto& f : setup_.fields)
     if (f.control == id) {
-      typedSinceCalculation_ = true;
+      if (std::find(typedSinceCalculation_.begin(), typedSinceCalculation_.end(), id) == typedSinceCalculation_.end())
+        typedSinceCalculation_.push_back(id);
       form.Document()->SetModified(true);
     }
 }
 
-void CalculatorForm::BeforeSave(Form& form) {
-  if (typedSinceCalculation_) Calculate(form);
-}
+void CalculatorForm::BeforeSave(Form& form) { TakeShownInputs(form, typedSinceCalculation_); }
 
 bool CalculatorForm::OnPrint(Form& form, PrintMode mode) {
   if (setup_.menuPrint == MenuPrint::AlwaysCalculatesFirst ||
@@ -58,7 +59,7 @@ bool CalculatorForm::OnPrint(Form& form, PrintMode mode) {
 }
 
 void CalculatorForm::Store(Form& form, std::span<const std::string> texts) {
-  typedSinceCalculation_ = false;
+  typedSinceCalculation_.clear();
   StoreCalculation(form, *form.Document(), form.Settings(), setup_.section, setup_.fields, texts, setup_.lists);
 }
 

@@ -44,8 +44,8 @@ class CalculatorForm : public FormLogic {
   void OnCommand(Form& form, int id) override;
   void OnTextChanged(Form& form, int id) override;
   bool OnPrint(Form& form, PrintMode mode) override;
-  // Inputs typed since the last calculation are calculated, so that the
-  // document holds what the form shows.
+  // Inputs typed since the last calculation go into the document as they
+  // stand, without calculating: what is saved is what is seen.
   void BeforeSave(Form& form) override;
 
  protected:
@@ -64,7 +64,7 @@ class CalculatorForm : public FormLogic {
 
  private:
   CalculatorSetup setup_;
-  bool typedSinceCalculation_ = false;
+  std::vector<int> typedSinceCalculation_;
 };
 
 }  // namespace fa3

@@ -1,5 +1,8 @@
 #include "forms/form_rules.h"
 
+#include <algorithm>
+
+#include "forms/input_check.h"
 #include "forms/shared_settings.h"
 
 namespace fa3 {
@@ -58,6 +61,20 @@ void StoreCalculation(Form& form, CalcDocument& doc, SettingsStore& store, const
   doc.SetText("m_strCurrency", form.Text(kCurrencyField));
   doc.SetText("m_strNotes", form.Text(kNotesField));
   doc.SetModified(true);
+}
+
+void TakeShownInputs(Form& form, std::span<const int> controls) {
+  CalcDocument* doc = form.Document();
+  if (!doc) return;
+  for (const MemberSpec& m : doc->Members()) {
+    const ControlSpec* c = form.Table().Find(m.control);
+    if (!c || m.kind != MemberKind::Text || c->kind != ControlKind::Edit) continue;
+    if (std::find(controls.begin(), controls.end(), c->id) == controls.end()) continue;
+    std::string text = (c->flags & kTextInput) ? form.Text(c->id) : ReadField(form, c->id).converted;
+    if (doc->Text(m.name) == text) continue;
+    doc->SetText(m.name, std::move(text));
+    doc->SetModified(true);
+  }
 }
 
 std::string ChosenEntry(const Form& form, int list) {

@@ -55,6 +55,12 @@ void StoreCalculation(Form& form, CalcDocument& doc, SettingsStore& store, const
                       std::span<const FieldBinding> fields, std::span<const std::string> convertedTexts,
                       std::span<const ListBinding> lists = {});
 
+// Before a save: the document takes the given input fields as they stand in
+// the form, calculated or not (a number field read by its kind, as a
+// calculation stores it; a text field as typed). Results and settings stay
+// as the last "Berechnung" left them.
+void TakeShownInputs(Form& form, std::span<const int> controls);
+
 // The text of a list's chosen entry; empty when none is chosen.
 std::string ChosenEntry(const Form& form, int list);
 

@@ -34,7 +34,14 @@ enum ControlFlag : unsigned {
   kClosesDialog = 1u << 11,  // pressing it ends a modal window
   kTypedText = 1u << 12,     // a drop-down list whose text can also be typed
   kAnnounced = 1u << 13,     // a result read out after "Berechnung" (see Announcement)
+  // What an editable field holds; each has exactly one of these.
+  kAmountInput = 1u << 14,   // money: "180.000" and "5 000" group thousands
+  kPercentInput = 1u << 15,  // a rate: "3.500" is 3.5
+  kWholeInput = 1u << 16,    // years, months, counts: a fraction is refused
+  kTextInput = 1u << 17,     // a name or notes, no number
 };
+
+inline constexpr unsigned kInputKinds = kAmountInput | kPercentInput | kWholeInput | kTextInput;
 
 struct DialogRect {
   int x = 0, y = 0, width = 0, height = 0;  // dialog units

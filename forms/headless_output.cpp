@@ -6,6 +6,8 @@
 
 #include "common/cp1252.h"
 #include "common/float_chars.h"
+#include "forms/figure_display.h"
+#include "forms/shared_settings.h"
 
 namespace fa3 {
 namespace {
@@ -144,12 +146,13 @@ void JsonArray(std::ostream& out, const Items& items, Fn each) {
 }  // namespace
 
 void WriteRunText(std::ostream& out, HeadlessSession& session, const WrittenSettings& settings) {
+  const bool german = ShowsGermanFigures(session.Store());
   for (const auto& w : session.Windows()) {
     const FormSpec& table = w->Table();
     out << "== " << table.title << " [" << table.key << "]" << (w->IsOpen() ? "" : " (geschlossen)") << "\n";
     for (const auto& c : table.controls) {
       const ControlState& s = w->State(c.id);
-      out << "  " << c.id << " [" << Visible(c.label) << "] " << Visible(s.text);
+      out << "  " << c.id << " [" << Visible(c.label) << "] " << Visible(ShownFieldText(c, s.text, german));
       if (!s.enabled) out << "  (disabled)";
       if (s.readOnly) out << "  (read-only)";
       if (c.kind == ControlKind::CheckBox) out << (s.checked ? "  [x]" : "  [ ]");
@@ -160,7 +163,7 @@ void WriteRunText(std::ostream& out, HeadlessSession& session, const WrittenSett
       }
       for (size_t r = 0; r < s.cells.size(); ++r) {
         out << "      row " << r << ":";
-        for (const auto& cell : s.cells[r]) out << " | " << cell;
+        for (const auto& cell : s.cells[r]) out << " | " << ShownCellText(static_cast<int>(r), cell, german);
         out << "\n";
       }
       for (const auto& op : w->PaintedOps(c.id)) out << "      " << OpText(op) << "\n";
@@ -205,6 +208,7 @@ const char* MessageIconName(MessageIcon icon) { return IconName(icon); }
 
 void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSettings& settings,
                   const JsonExtras& extras) {
+  const bool german = ShowsGermanFigures(session.Store());
   out << "{\"windows\":";
   JsonArray(out, session.Windows(), [&](const std::unique_ptr<MemoryForm>& w) {
     const FormSpec& table = w->Table();
@@ -213,7 +217,8 @@ void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSett
     bool first = true;
     for (const auto& c : table.controls) {
       const ControlState& s = w->State(c.id);
-      out << (first ? "" : ",") << "\"" << c.id << "\":{\"label\":" << Json(c.label) << ",\"text\":" << Json(s.text)
+      out << (first ? "" : ",") << "\"" << c.id << "\":{\"label\":" << Json(c.label)
+          << ",\"text\":" << Json(ShownFieldText(c, s.text, german))
           << ",\"enabled\":" << (s.enabled ? "true" : "false") << ",\"readonly\":" << (s.readOnly ? "true" : "false");
       if (c.kind == ControlKind::CheckBox) out << ",\"checked\":" << (s.checked ? "true" : "false");
       if (c.kind == ControlKind::Progress) out << ",\"position\":" << s.progress;
@@ -235,8 +240,10 @@ void WriteRunJson(std::ostream& out, HeadlessSession& session, const WrittenSett
     for (const auto& c : table.controls) {
       if (c.kind != ControlKind::Grid) continue;
       out << (first ? "" : ",") << "\"" << c.id << "\":";
+      int r = 0;
       JsonArray(out, w->State(c.id).cells, [&](const std::vector<std::string>& row) {
-        JsonArray(out, row, [&](const std::string& cell) { out << Json(cell); });
+        JsonArray(out, row, [&](const std::string& cell) { out << Json(ShownCellText(r, cell, german)); });
+        ++r;
       });
       first = false;
     }

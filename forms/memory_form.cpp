@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "forms/figure_display.h"
+#include "forms/input_check.h"
+#include "forms/shared_settings.h"
+
 namespace fa3 {
 
 MemoryForm& HeadlessSession::Add(std::unique_ptr<FormLogic> logic) {
@@ -71,6 +75,13 @@ bool MemoryForm::Type(int id, const std::string& text) {
     return true;
   }
   if (c->kind != ControlKind::Edit) return false;
+  if (c->flags & kDigitsOnly) {
+    // As the window's field does: the old text stays, the status bar says why.
+    if (auto refusal = DigitsOnlyRefusal(*c, Text(id), text)) {
+      session_.announcements.push_back(*refusal);
+      return true;
+    }
+  }
   SetText(id, text);
   logic_->OnTextChanged(*this, id);
   return true;
@@ -190,7 +201,9 @@ std::optional<std::string> MemoryForm::ChooseFile(const FileChoice& choice) {
   return session_.chosenFile;
 }
 
-bool MemoryForm::Print(const PrintJob& job, PrintMode) {
+bool MemoryForm::Print(const PrintJob& asked, PrintMode) {
+  // Pages show figures as the settings say, as the window's printer does.
+  const PrintJob job = ShowsGermanFigures(Settings()) ? WithGermanFigures(asked) : asked;
   if (session_.pdfPrinter) session_.pdfPrinter(job);
   if (session_.pageSize) {
     const auto [w, h] = *session_.pageSize;

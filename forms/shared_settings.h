@@ -1,6 +1,6 @@
 #pragma once
 // Settings that every form reads: the active currency and the program folder
-// (where the help pages lie).
+// (where the help pages lie); and the one every face reads, how figures show.
 
 #include <string>
 
@@ -13,7 +13,12 @@ inline constexpr const char* kCurrencyKey = "Name";
 inline constexpr const char* kDirSection = "dir";
 inline constexpr const char* kProgramFolderKey = "start";
 
+// "Zahlen im deutschen Format anzeigen": 1 shows figures as "1.510,42".
+inline constexpr const char* kDisplaySection = "Anzeige";
+inline constexpr const char* kGermanFiguresKey = "DeutscheZahlen";
+
 std::string ActiveCurrency(const SettingsStore& store);
+bool ShowsGermanFigures(const SettingsStore& store);
 std::string ProgramFolder(const SettingsStore& store);
 
 }  // namespace fa3

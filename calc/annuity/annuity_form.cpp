@@ -31,11 +31,11 @@ constexpr ButtonColumn kButtons{.x = 246, .width = 117};
 FormSpec MakeSpec() {
   FormSpec s{"annuity", "Berechnung Annuitäten- Hypothekendarlehen", 101, 531, 246, {}};
   s.controls = {
-      kColumn.Input(kVolume, "Kreditvolumen", 5),
-      kColumn.Input(kPayoutRate, "Auszahlungskurs in %", 20),
-      kColumn.Input(kNominalRate, "Jahresnominalzins in %", 35),
-      kColumn.Input(kTerm, "Laufzeit in Jahren", 50, kDigitsOnly),
-      kColumn.Input(kRepayment, "Tilgung anfänglich in %", 65),
+      kColumn.Input(kVolume, "Kreditvolumen", 5, kAmountInput),
+      kColumn.Input(kPayoutRate, "Auszahlungskurs in %", 20, kPercentInput),
+      kColumn.Input(kNominalRate, "Jahresnominalzins in %", 35, kPercentInput),
+      kColumn.Input(kTerm, "Laufzeit in Jahren", 50, kDigitsOnly | kWholeInput),
+      kColumn.Input(kRepayment, "Tilgung anfänglich in %", 65, kPercentInput),
       kColumn.Shown(kPaymentMode, K::Static, "Zahlweise", 80, kReadOnly),
       kColumn.Shown(kCurrency, K::Static, "Währung", 95, kReadOnly | kRightAligned),
       kColumn.Shown(kRate, K::Result, "Rate", 125, kReadOnly | kBorder | kRightAligned),
@@ -47,7 +47,12 @@ FormSpec MakeSpec() {
        {105, 172, 225, 20},
        kReadOnly | kBorder | kMultiLine | kVScroll,
        {10, 174, 90, 10}},
-      {kNotes, K::Edit, "Anmerkungen:", {105, 195, 225, 45}, kMultiLine | kVScroll | kWantReturn, {10, 197, 90, 10}},
+      {kNotes,
+       K::Edit,
+       "Anmerkungen:",
+       {105, 195, 225, 45},
+       kMultiLine | kVScroll | kWantReturn | kTextInput,
+       {10, 197, 90, 10}},
       HelpButton(kHelpVolume, 220, 5),
       HelpButton(kHelpPayoutRate, 220, 20),
       HelpButton(kHelpNominalRate, 220, 35),
@@ -169,7 +174,7 @@ class AnnuityForm : public CalculatorForm {
 
  private:
   void Calculate(Form& form) override {
-    if (ReportFraction(form, CheckKind::MessageBox, std::array{kTerm})) return;
+    if (RefuseUnreadable(form, CheckKind::MessageBox, kCheckOrder)) return;
     const auto texts = ReadCheckedFields(form, CheckKind::MessageBox, kCheckOrder);
     AnnuityInputs in;
     in.volume = LenientDecimal(texts[0]);

@@ -1,9 +1,11 @@
 #include "calc/annuity/annuity_tuning_dialog.h"
 
+#include <array>
 #include <cmath>
 
 #include "calc/annuity/loan_schedule.h"
 #include "common/number_text.h"
+#include "forms/input_check.h"
 #include "forms/layout.h"
 
 namespace fa3 {
@@ -42,7 +44,12 @@ FormSpec MakeSpec() {
       FigureAt(kRepayment, "Tilgung anfänglich in %:", 20, 150, 150),
       FigureAt(kRate, "Rate (Annuität):", 225, 311, 110, 70),
       FigureAt(kStoredResidual, "Restschuld:", 225, 311, 120, 70),
-      {kAnnuity, K::Edit, "Annuität:", {225, 165, 135, 14}, kRightAligned | kDigitsOnly, {20, 170, 200, 10}},
+      {kAnnuity,
+       K::Edit,
+       "Annuität:",
+       {225, 165, 135, 14},
+       kRightAligned | kDigitsOnly | kAmountInput,
+       {20, 170, 200, 10}},
       kColumn.Outcome(kResidual, "Restschuld:", 185),
       kColumn.Outcome(kTheoreticalTerm, "Theoretische Laufzeit:", 200),
       kColumn.Outcome(kInitialRepayment, "Dies entspricht einer anfänglichen Tilgung:", 215),
@@ -77,8 +84,9 @@ void CAnnuityTuningDlg::Calculate(Form& form) {
   const StoredLoan loan = ReadStoredLoan(form.Settings());
   const double volume = loan.volume;
   const double rate = loan.nominalRate;
-  // Read as typed: no comma conversion and no character check.
-  const double annuity = LenientDecimal(form.Text(kAnnuity));
+  // No character check; a text that is no number is named instead of computed.
+  if (RefuseUnreadable(form, CheckKind::MessageBox, std::array{kAnnuity})) return;
+  const double annuity = LenientDecimal(ReadField(form, kAnnuity).converted);
 
   if (TermTooLong(loan.term)) {
     form.SetText(kResidual, kTermTooLongText);

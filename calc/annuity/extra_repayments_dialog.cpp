@@ -8,6 +8,7 @@
 #include "common/cp1252.h"
 #include "common/number_text.h"
 #include "common/product.h"
+#include "forms/input_check.h"
 #include "forms/shared_settings.h"
 #include "forms/layout.h"
 
@@ -49,7 +50,7 @@ FormSpec MakeSpec() {
                           K::Edit,
                           labels[static_cast<size_t>(y)],
                           {kFieldX[col], kRowY[row], 40, 14},
-                          kDigitsOnly,
+                          kDigitsOnly | kAmountInput,
                           {kLabelX[col], kRowY[row] + 2, kFieldX[col] - kLabelX[col] - 2, 10}});
   }
   s.controls.push_back({kResult,
@@ -73,7 +74,7 @@ std::string ReplaceQuestion(const std::string& path) {
 
 std::array<int32_t, 25> SpecialAmounts(const Form& form) {
   std::array<int32_t, 25> s{};
-  for (size_t y = 0; y < s.size(); ++y) s[y] = ToWhole(form.Text(kYears[y]));
+  for (size_t y = 0; y < s.size(); ++y) s[y] = LenientWhole(ReadField(form, kYears[y]).converted);
   return s;
 }
 
@@ -114,6 +115,7 @@ void CSpecialRepaymentDlg::OnCommand(Form& form, int id) {
 }
 
 void CSpecialRepaymentDlg::Calculate(Form& form) {
+  if (RefuseUnreadable(form, CheckKind::MessageBox, kYears)) return;
   const StoredLoan loan = ReadStoredLoan(form.Settings());
   const auto months = Run(loan, SpecialAmounts(form), InterestRule::MonthlyFactor, SpecialRule::AfterPayment);
   csv_.clear();

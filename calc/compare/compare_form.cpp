@@ -91,8 +91,11 @@ ControlSpec OfferCell(int offer, int field) {
   unsigned flags = kRightAligned;
   K kind = K::Edit;
   int height = 12;
-  if (field == kName) flags = 0;
-  if (field == kFixedYears) flags |= kDigitsOnly;
+  if (field == kName) flags = kTextInput;
+  if (field == kFixedYears) flags |= kDigitsOnly | kWholeInput;
+  if (field == kSpecialRepayment) flags |= kAmountInput;
+  if (field == kPayoutRate || field == kNominalRate || field == kRepayment || field == kFollowUpRepayment)
+    flags |= kPercentInput;
   if (!IsInput(field)) {
     kind = K::Result;
     flags = kReadOnly | kBorder | kRightAligned;
@@ -115,8 +118,8 @@ FormSpec MakeSpec() {
   FormSpec s{"compare", "Angebotsvergleich", 160, kFormWidth, kFormHeight, {}};
   s.columnName = "Angebot";
   s.controls = {
-      Shared(kVolume, K::Edit, "Kreditvolumen", 5, kRightAligned),
-      Shared(kFollowUpRate, K::Edit, "Anschlusszins in % p.a.", 19, kRightAligned),
+      Shared(kVolume, K::Edit, "Kreditvolumen", 5, kRightAligned | kAmountInput),
+      Shared(kFollowUpRate, K::Edit, "Anschlusszins in % p.a.", 19, kRightAligned | kPercentInput),
       Shared(kCurrency, K::Static, "Währung", 33, kReadOnly | kRightAligned),
   };
   // Offer by offer, so that the tab key walks down one offer's inputs.
@@ -134,7 +137,7 @@ FormSpec MakeSpec() {
                         K::Edit,
                         "Anmerkungen:",
                         {kColumnX, kNotesY, 289, 34},
-                        kMultiLine | kVScroll | kWantReturn,
+                        kMultiLine | kVScroll | kWantReturn | kTextInput,
                         {kLabelX, kNotesY + 2, kLabelWidth, 10}});
   s.controls.push_back({kCalculate, K::Button, "Berechnung", {kButtonX, 5, 110, 20}, kDefaultButton, {}});
   s.controls.push_back({kPrintReport, K::Button, "Kurzbericht drucken", {kButtonX, 28, 110, 20}, 0, {}});
@@ -327,10 +330,7 @@ class CompareForm : public CalculatorForm {
       if (used[k])
         for (const int f : kNumbers) checkedIds.push_back(OfferControl(k, f));
     }
-    std::vector<int> wholeIds;
-    for (int k = 0; k < kOfferCount; ++k)
-      if (used[k]) wholeIds.push_back(OfferControl(k, kFixedYears));
-    if (ReportFraction(form, CheckKind::MessageBox, wholeIds)) return;
+    if (RefuseUnreadable(form, CheckKind::MessageBox, checkedIds)) return;
     const auto checked = ReadCheckedFields(form, CheckKind::MessageBox, checkedIds);
     // What is stored: the checked text, a name as typed, the rest with its comma turned.
     auto converted = [&](int id) {
@@ -338,7 +338,7 @@ class CompareForm : public CalculatorForm {
         if (checkedIds[i] == id) return checked[i];
       for (int k = 0; k < kOfferCount; ++k)
         if (id == OfferControl(k, kName)) return form.Text(id);
-      return CommaToPoint(form.Text(id));
+      return ReadField(form, id).converted;
     };
 
     CompareInputs in;

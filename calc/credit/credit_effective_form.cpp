@@ -19,9 +19,9 @@ FormSpec MakeSpec() {
   const CreditLayout l{106};
   FormSpec s{"credit-effective", "Effektivzins Ratenkredit", 146, 495, 225, {}};
   s.controls = {
-      l.Input(kVolume, "Kreditvolumen", 10),
-      l.Input(kTerm, "Laufzeit in Monaten", 24, kDigitsOnly),
-      l.Input(kInstalment, "Rate", 38),
+      l.Input(kVolume, "Kreditvolumen", 10, kAmountInput),
+      l.Input(kTerm, "Laufzeit in Monaten", 24, kDigitsOnly | kWholeInput),
+      l.Input(kInstalment, "Rate", 38, kAmountInput),
       l.Shown(kPaymentMode, K::Static, "Zahlweise", 55, kReadOnly),
       l.Shown(kCurrency, K::Static, "Währung", 71, kReadOnly),
       l.Result(kEffectiveRate, "Effektivverzinsung", 85),
@@ -79,7 +79,7 @@ class CFAView4 : public CalculatorForm {
  private:
   void Calculate(Form& form) override {
     form.SetText(kPlausibility, kStatusOk);
-    if (ReportFraction(form, CheckKind::StatusLine, std::array{kTerm})) return;
+    if (RefuseUnreadable(form, CheckKind::StatusLine, kReadOrder)) return;
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, kReadOrder);
     const double volume = LenientDecimal(texts[0]);
     const int term = LenientWhole(texts[1]);

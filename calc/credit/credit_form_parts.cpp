@@ -30,7 +30,7 @@ ControlSpec CreditLayout::Notes(int y) const {
           ControlKind::Edit,
           "Anmerkungen:",
           {fieldX + 2, y, 225, 45},
-          kMultiLine | kVScroll | kWantReturn,
+          kMultiLine | kVScroll | kWantReturn | kTextInput,
           {10, y + 2, fieldX - 15, 10}};
 }
 

@@ -20,9 +20,9 @@ FormSpec MakeSpec() {
   const CreditLayout l{105};
   FormSpec s{"credit1", "Ratenkredit Typ1", 131, 495, 215, {}};
   s.controls = {
-      l.Input(kVolume, "Kreditvolumen", 10),
-      l.Input(kAnnualRate, "Effektivzins in % p.a.", 25),
-      l.Input(kTerm, "Laufzeit in Monaten", 40, kDigitsOnly),
+      l.Input(kVolume, "Kreditvolumen", 10, kAmountInput),
+      l.Input(kAnnualRate, "Effektivzins in % p.a.", 25, kPercentInput),
+      l.Input(kTerm, "Laufzeit in Monaten", 40, kDigitsOnly | kWholeInput),
       l.Shown(kPaymentMode, K::Static, "Zahlweise", 55, kReadOnly),
       l.Shown(kCurrency, K::Static, "Währung", 70, kReadOnly),
       l.Result(kRate, "Rate", 85),
@@ -71,7 +71,7 @@ class CFAView2 : public CalculatorForm {
  private:
   void Calculate(Form& form) override {
     form.SetText(kPlausibility, kStatusOk);
-    if (ReportFraction(form, CheckKind::StatusLine, std::array{kTerm})) return;
+    if (RefuseUnreadable(form, CheckKind::StatusLine, kReadOrder)) return;
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, kReadOrder);
     const double volume = LenientDecimal(texts[0]);
     const double rate = LenientDecimal(texts[1]);

@@ -19,10 +19,10 @@ FormSpec MakeSpec() {
   const CreditLayout l{106};
   FormSpec s{"credit2", "Ratenkredit Typ2", 132, 490, 262, {}};
   s.controls = {
-      l.Input(kVolume, "Kreditvolumen", 10),
-      l.Input(kMonthlyRate, "Zinssatz pro Monat in %", 25),
-      l.Input(kFee, "Bearbeitungsgebühr in %", 40),
-      l.Input(kTerm, "Laufzeit in Monaten", 55, kDigitsOnly),
+      l.Input(kVolume, "Kreditvolumen", 10, kAmountInput),
+      l.Input(kMonthlyRate, "Zinssatz pro Monat in %", 25, kPercentInput),
+      l.Input(kFee, "Bearbeitungsgebühr in %", 40, kPercentInput),
+      l.Input(kTerm, "Laufzeit in Monaten", 55, kDigitsOnly | kWholeInput),
       l.Shown(kPaymentMode, K::Static, "Zahlweise", 70, kReadOnly),
       l.Shown(kCurrency, K::Static, "Währung", 86, kReadOnly),
       l.Result(kInterest, "Summe Zinsen", 100),
@@ -71,7 +71,7 @@ class CFAView3 : public CalculatorForm {
  private:
   void Calculate(Form& form) override {
     form.SetText(kPlausibility, kStatusOk);
-    if (ReportFraction(form, CheckKind::StatusLine, std::array{kTerm})) return;
+    if (RefuseUnreadable(form, CheckKind::StatusLine, kReadOrder)) return;
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, kReadOrder);
     const double volume = LenientDecimal(texts[0]);
     const double monthlyRate = LenientDecimal(texts[1]);

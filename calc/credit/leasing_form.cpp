@@ -23,11 +23,11 @@ FormSpec MakeSpec() {
   const CreditLayout l{105};
   FormSpec s{"leasing", "Leasing", 181, 505, 255, {}};
   s.controls = {
-      l.Input(kLeaseSum, "Leasingsumme:", 5),
-      l.Input(kDownPayment, "Sonderzahlung zu Beginn:", 20),
-      l.Input(kTerm, "Laufzeit in Monaten:", 35, kDigitsOnly),
-      l.Input(kFinalPayment, "Sonderzahlung am Ende:", 50),
-      l.Input(kLeaseRate, "Leasingrate:", 65),
+      l.Input(kLeaseSum, "Leasingsumme:", 5, kAmountInput),
+      l.Input(kDownPayment, "Sonderzahlung zu Beginn:", 20, kAmountInput),
+      l.Input(kTerm, "Laufzeit in Monaten:", 35, kDigitsOnly | kWholeInput),
+      l.Input(kFinalPayment, "Sonderzahlung am Ende:", 50, kAmountInput),
+      l.Input(kLeaseRate, "Leasingrate:", 65, kAmountInput),
       HelpButton(kHelpLeaseSum, 220, 5),
       HelpButton(kHelpDownPayment, 220, 20),
       HelpButton(kHelpTerm, 220, 35),
@@ -133,7 +133,7 @@ class CFAView16 : public CalculatorForm {
 
  private:
   void Calculate(Form& form) override {
-    if (ReportFraction(form, CheckKind::MessageBox, std::array{kTerm})) return;
+    if (RefuseUnreadable(form, CheckKind::MessageBox, kReadOrder)) return;
     const auto texts = ReadCheckedFields(form, CheckKind::MessageBox, kReadOrder);
     LeasingInputs in;
     in.leaseSum = LenientDecimal(texts[0]);

@@ -22,10 +22,10 @@ constexpr FieldColumn kColumn{.fieldX = 120, .fieldWidth = 90, .labelWidth = 105
 FormSpec MakeSpec() {
   FormSpec s{"life", "Lebensversicherung", 153, 531, 246, {}};
   s.controls = {
-      kColumn.Input(kMonthlyPremium, "Monatlicher Anlagebetrag:", 5),
-      kColumn.Input(kDynamics, "Dynamisierung in %:", 20),
-      kColumn.Input(kTermYears, "Laufzeit in Jahren:", 35, kDigitsOnly),
-      kColumn.Input(kPayout, "Rückzahlungsbetrag:", 50),
+      kColumn.Input(kMonthlyPremium, "Monatlicher Anlagebetrag:", 5, kAmountInput),
+      kColumn.Input(kDynamics, "Dynamisierung in %:", 20, kPercentInput),
+      kColumn.Input(kTermYears, "Laufzeit in Jahren:", 35, kDigitsOnly | kWholeInput),
+      kColumn.Input(kPayout, "Rückzahlungsbetrag:", 50, kAmountInput),
       {kCurrency, K::Static, "Währung", {120, 65, 90, 12}, kReadOnly | kRightAligned, {10, 67, 105, 10}},
       kColumn.Outcome(kYield, "Effektivverzinsung:", 85),
       kColumn.Outcome(kSumPremiums, "Summe der Zahlungen:", 100),
@@ -36,7 +36,12 @@ FormSpec MakeSpec() {
        {120, 135, 210, 40},
        kReadOnly | kBorder | kMultiLine | kVScroll,
        {10, 137, 105, 10}},
-      {kNotes, K::Edit, "Anmerkungen:", {120, 182, 210, 58}, kMultiLine | kVScroll | kWantReturn, {10, 184, 105, 10}},
+      {kNotes,
+       K::Edit,
+       "Anmerkungen:",
+       {120, 182, 210, 58},
+       kMultiLine | kVScroll | kWantReturn | kTextInput,
+       {10, 184, 105, 10}},
       {kCalculate, K::Button, "Berechnung", {240, 5, 90, 20}, kDefaultButton, {}},
       {kPrintReport, K::Button, "Kurzbericht drucken", {240, 30, 90, 20}, 0, {}},
       {kDefaults, K::Button, "Setze Ausgangswerte", {240, 55, 90, 20}, 0, {}},
@@ -86,7 +91,7 @@ class LifeForm : public CalculatorForm {
 
  private:
   void Calculate(Form& form) override {
-    if (ReportFraction(form, CheckKind::MessageBox, std::array{kTermYears})) return;
+    if (RefuseUnreadable(form, CheckKind::MessageBox, kCheckOrder)) return;
     const auto texts = ReadCheckedFields(form, CheckKind::MessageBox, kCheckOrder);
     LifeInputs in;
     in.monthlyPremium = LenientDecimal(texts[0]);

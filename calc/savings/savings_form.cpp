@@ -23,10 +23,10 @@ constexpr FieldColumn kColumn{.fieldX = 110, .fieldWidth = 100, .labelWidth = 95
 FormSpec MakeSpec() {
   FormSpec s{"savings", "Festgeld", 151, 531, 246, {}};
   s.controls = {
-      kColumn.Input(kStartCapital, "Anfangskapital", 5),
-      kColumn.Input(kMonthlyPayment, "Monatliche Zahlung", 20),
-      kColumn.Input(kAnnualRate, "Jahreszins in %", 35),
-      kColumn.Input(kTermMonths, "Laufzeit in Monaten", 50, kDigitsOnly),
+      kColumn.Input(kStartCapital, "Anfangskapital", 5, kAmountInput),
+      kColumn.Input(kMonthlyPayment, "Monatliche Zahlung", 20, kAmountInput),
+      kColumn.Input(kAnnualRate, "Jahreszins in %", 35, kPercentInput),
+      kColumn.Input(kTermMonths, "Laufzeit in Monaten", 50, kDigitsOnly | kWholeInput),
       kColumn.Choice(kConvention, "Zinsanwendung", 65, 170, 60, kSorted),
       kColumn.Choice(kCrediting, "Verrechnung der Zinsen", 80, 170, 60),
       kColumn.Choice(kInterestUse, "Zinszahlungen werden", 95, 250, 60),
@@ -39,7 +39,12 @@ FormSpec MakeSpec() {
        {110, 160, 220, 32},
        kReadOnly | kBorder | kMultiLine | kVScroll,
        {10, 162, 95, 10}},
-      {kNotes, K::Edit, "Anmerkungen:", {110, 197, 220, 43}, kMultiLine | kVScroll | kWantReturn, {10, 199, 95, 10}},
+      {kNotes,
+       K::Edit,
+       "Anmerkungen:",
+       {110, 197, 220, 43},
+       kMultiLine | kVScroll | kWantReturn | kTextInput,
+       {10, 199, 95, 10}},
       {kCalculate, K::Button, "Berechnung", {290, 5, 70, 20}, kDefaultButton, {}},
       {kPrintReport, K::Button, "Kurzbericht drucken", {290, 30, 70, 20}, 0, {}},
       {kCourse, K::Button, "Verlauf", {290, 55, 70, 20}, 0, {}},
@@ -99,7 +104,7 @@ class SavingsForm : public CalculatorForm {
 
  private:
   void Calculate(Form& form) override {
-    if (ReportFraction(form, CheckKind::StatusLine, std::array{kTermMonths})) return;
+    if (RefuseUnreadable(form, CheckKind::StatusLine, kCheckOrder)) return;
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, kCheckOrder);
     SavingsInputs in;
     in.startCapital = LenientDecimal(texts[0]);

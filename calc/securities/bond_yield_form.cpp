@@ -24,10 +24,10 @@ constexpr ButtonColumn kButtons{250};
 FormSpec MakeSpec() {
   FormSpec s{"bonds", "Festverzinsliche Wertpapiere", 148, 531, 220, {}};
   s.controls = {
-      kColumn.Input(kIssuePrice, "Ausgabekurs in %", 5),
-      kColumn.Input(kRepaymentPrice, "Rückzahlungskurs in %", 20),
-      kColumn.Input(kTerm, "Laufzeit in Jahren", 35, kDigitsOnly),
-      kColumn.Input(kCoupon, "Jahreszins in % (Nominal)", 50),
+      kColumn.Input(kIssuePrice, "Ausgabekurs in %", 5, kPercentInput),
+      kColumn.Input(kRepaymentPrice, "Rückzahlungskurs in %", 20, kPercentInput),
+      kColumn.Input(kTerm, "Laufzeit in Jahren", 35, kDigitsOnly | kWholeInput),
+      kColumn.Input(kCoupon, "Jahreszins in % (Nominal)", 50, kPercentInput),
       {kCurrency, K::Static, "Währung", {105, 65, 80, 12}, kReadOnly | kRightAligned, {10, 67, 90, 10}},
       {kYield, K::Result, "Rendite:", {105, 85, 80, 12}, kReadOnly | kBorder | kRightAligned, {10, 87, 90, 10}},
       {kPlausibility,
@@ -36,7 +36,12 @@ FormSpec MakeSpec() {
        {105, 102, 225, 40},
        kReadOnly | kBorder | kMultiLine | kVScroll,
        {10, 104, 90, 10}},
-      {kNotes, K::Edit, "Anmerkungen:", {105, 147, 225, 65}, kMultiLine | kVScroll | kWantReturn, {10, 149, 90, 10}},
+      {kNotes,
+       K::Edit,
+       "Anmerkungen:",
+       {105, 147, 225, 65},
+       kMultiLine | kVScroll | kWantReturn | kTextInput,
+       {10, 149, 90, 10}},
       kButtons.Button(kCalculate, "Berechnung", 5, kDefaultButton),
       kButtons.Button(kSetDefaults, "Setze Ausgangswerte", 30),
       kButtons.Button(kPrintReport, "Kurzbericht drucken", 55),
@@ -91,7 +96,7 @@ class BondYieldForm : public CalculatorForm {
 
  private:
   void Calculate(Form& form) override {
-    if (ReportFraction(form, CheckKind::StatusLine, std::array{kTerm})) return;
+    if (RefuseUnreadable(form, CheckKind::StatusLine, kCheckOrder)) return;
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, kCheckOrder);
     BondInputs in;
     in.issuePrice = LenientDecimal(texts[0]);

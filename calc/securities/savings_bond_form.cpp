@@ -22,7 +22,7 @@ constexpr std::array<int, 7> kRateIds = {kRate1, kRate2, kRate3, kRate4, kRate5,
 ControlSpec Rate(int year, const char* label) {
   const int x = 10 + (year % 3) * 75;
   const int y = 50 + (year / 3) * 15;
-  return {kRateIds[year], K::Edit, label, {x + 35, y, 35, 12}, kRightAligned, {x, y + 2, 33, 10}};
+  return {kRateIds[year], K::Edit, label, {x + 35, y, 35, 12}, kRightAligned | kPercentInput, {x, y + 2, 33, 10}};
 }
 
 constexpr FieldColumn kColumn{.fieldX = 105, .fieldWidth = 80, .labelWidth = 90};
@@ -31,7 +31,7 @@ constexpr ButtonColumn kButtons{250};
 FormSpec MakeSpec() {
   FormSpec s{"savings-bonds", "Bundesschatzbriefe", 149, 531, 250, {}};
   s.controls = {
-      {kAmount, K::Edit, "Anlagebetrag", {105, 5, 80, 12}, kRightAligned | kDigitsOnly, {10, 7, 90, 10}},
+      {kAmount, K::Edit, "Anlagebetrag", {105, 5, 80, 12}, kRightAligned | kDigitsOnly | kAmountInput, {10, 7, 90, 10}},
       {kType, K::DropList, "Typ", {105, 20, 80, 40}, kSorted, {10, 22, 90, 10}},
       {kRatesCaption, K::Label, "Verzinsung im", {10, 38, 200, 10}, 0, {}},
       Rate(0, "1. Jahr"),
@@ -53,7 +53,12 @@ FormSpec MakeSpec() {
        {105, 162, 225, 30},
        kReadOnly | kBorder | kMultiLine | kVScroll,
        {10, 164, 90, 10}},
-      {kNotes, K::Edit, "Anmerkungen:", {105, 197, 225, 45}, kMultiLine | kVScroll | kWantReturn, {10, 199, 90, 10}},
+      {kNotes,
+       K::Edit,
+       "Anmerkungen:",
+       {105, 197, 225, 45},
+       kMultiLine | kVScroll | kWantReturn | kTextInput,
+       {10, 199, 90, 10}},
       kButtons.Button(kCalculate, "Berechnung", 5, kDefaultButton),
       kButtons.Button(kPrintReport, "Kurzbericht drucken", 30),
       {kHelpPane, K::Browser, "", {370, 5, 150, 237}, 0, {}},
@@ -88,6 +93,7 @@ class SavingsBondForm : public CalculatorForm {
 
  private:
   void Calculate(Form& form) override {
+    if (RefuseUnreadable(form, CheckKind::StatusLine, kCheckOrder)) return;
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, kCheckOrder);
     SavingsBondInputs in;
     in.amount = LenientDecimal(texts[0]);

@@ -26,12 +26,12 @@ constexpr ButtonColumn kButtons{420};
 FormSpec MakeSpec() {
   FormSpec s{"stocks", "Rendite von Aktien", 147, 700, 430, {}};
   s.controls = {
-      kColumn.Input(kPrice, "Kaufpreis", 5),
-      kColumn.Input(kTerm, "Laufzeit in Jahren", 20, kDigitsOnly),
-      kColumn.Input(kRepayment, "Rückzahlungsbetrag", 35),
+      kColumn.Input(kPrice, "Kaufpreis", 5, kAmountInput),
+      kColumn.Input(kTerm, "Laufzeit in Jahren", 20, kDigitsOnly | kWholeInput),
+      kColumn.Input(kRepayment, "Rückzahlungsbetrag", 35, kAmountInput),
       {kCurrency, K::Static, "Währung", {95, 50, 80, 12}, kReadOnly | kRightAligned, {10, 52, 80, 10}},
   };
-  for (auto& c : YearFields(kDividendGroup, "Dividendenzahlungen ...", "nach %d. Jahr", 10, 70))
+  for (auto& c : YearFields(kDividendGroup, "Dividendenzahlungen ...", "nach %d. Jahr", 10, 70, kAmountInput))
     s.controls.push_back(std::move(c));
   const ControlSpec rest[] = {
       kColumn.Shown(kYield, K::Result, "Rendite:", 165, kReadOnly | kBorder | kRightAligned),
@@ -42,7 +42,12 @@ FormSpec MakeSpec() {
        {95, 197, 300, 45},
        kReadOnly | kBorder | kMultiLine | kVScroll,
        {10, 199, 80, 10}},
-      {kNotes, K::Edit, "Anmerkungen:", {95, 247, 300, 75}, kMultiLine | kVScroll | kWantReturn, {10, 249, 80, 10}},
+      {kNotes,
+       K::Edit,
+       "Anmerkungen:",
+       {95, 247, 300, 75},
+       kMultiLine | kVScroll | kWantReturn | kTextInput,
+       {10, 249, 80, 10}},
       kButtons.Button(kCalculate, "Berechnung", 5, kDefaultButton),
       kButtons.Button(kPrintReport, "Kurzbericht drucken", 30),
       kButtons.Button(kSetDefaults, "Setze Ausgangswerte", 55),
@@ -162,17 +167,20 @@ class StockYieldForm : public CalculatorForm {
 
  private:
   void Calculate(Form& form) override {
-    if (ReportFraction(form, CheckKind::StatusLine, std::array{kTerm})) return;
+    if (RefuseUnreadable(form, CheckKind::StatusLine, kCheckOrder) ||
+        RefuseUnreadable(form, CheckKind::StatusLine, kYearFieldIds))
+      return;
     std::vector<std::string> texts = ReadCheckedFields(form, CheckKind::StatusLine, kCheckOrder);
     StockInputs in;
     in.price = LenientDecimal(texts[0]);
     in.term = LenientWhole(texts[1]);
     in.repayment = LenientDecimal(texts[2]);
-    // Stored in field order: price, term, repayment, then the dividends as typed.
+    // Stored in field order: price, term, repayment, then the dividends as
+    // typed (unchecked, but read by the same rule as every amount).
     texts = {texts[0], texts[1], texts[2]};
     for (size_t k = 0; k < kYearFieldIds.size(); ++k) {
       texts.push_back(form.Text(kYearFieldIds[k]));
-      in.dividends[k] = LenientDecimal(texts.back());
+      in.dividends[k] = LenientDecimal(ReadField(form, kYearFieldIds[k]).converted);
     }
 
     const StockCheck check = CheckStockInputs(in);

@@ -22,11 +22,16 @@ using K = ControlKind;
 FormSpec MakeSpec() {
   FormSpec s{"variable", "Wertpapier mit variablen Zinsen", 150, 610, 280, {}};
   s.controls = {
-      {kTerm, K::Edit, "Laufzeit in Jahren", {95, 5, 80, 12}, kRightAligned | kDigitsOnly, {10, 7, 80, 10}},
+      {kTerm,
+       K::Edit,
+       "Laufzeit in Jahren",
+       {95, 5, 80, 12},
+       kRightAligned | kDigitsOnly | kWholeInput,
+       {10, 7, 80, 10}},
       {kType, K::DropList, "Anlagetyp", {95, 20, 80, 40}, kSorted, {10, 22, 80, 10}},
       {kCurrency, K::Static, "Währung", {95, 35, 80, 12}, kReadOnly | kRightAligned, {10, 37, 80, 10}},
   };
-  for (auto& c : YearFields(kRatesGroup, "Verzinsung der einzelnen Jahre...", "im %d. Jahr", 10, 55))
+  for (auto& c : YearFields(kRatesGroup, "Verzinsung der einzelnen Jahre...", "im %d. Jahr", 10, 55, kPercentInput))
     s.controls.push_back(std::move(c));
   const ControlSpec rest[] = {
       {kYield, K::Result, "Rendite", {95, 150, 80, 12}, kReadOnly | kBorder | kRightAligned, {10, 152, 80, 10}},
@@ -36,7 +41,12 @@ FormSpec MakeSpec() {
        {95, 167, 300, 40},
        kReadOnly | kBorder | kMultiLine | kVScroll,
        {10, 169, 80, 10}},
-      {kNotes, K::Edit, "Anmerkungen:", {95, 212, 300, 60}, kMultiLine | kVScroll | kWantReturn, {10, 214, 80, 10}},
+      {kNotes,
+       K::Edit,
+       "Anmerkungen:",
+       {95, 212, 300, 60},
+       kMultiLine | kVScroll | kWantReturn | kTextInput,
+       {10, 214, 80, 10}},
       {kCalculate, K::Button, "Berechnung", {330, 5, 110, 20}, kDefaultButton, {}},
       {kPrintReport, K::Button, "Kurzbericht drucken", {330, 30, 110, 20}, 0, {}},
       {kHelpPane, K::Browser, "", {450, 5, 150, 267}, 0, {}},
@@ -90,7 +100,7 @@ class VariableRateForm : public CalculatorForm {
   void Calculate(Form& form) override {
     std::array<int, 21> order{kTerm};
     std::copy(kYearFieldIds.begin(), kYearFieldIds.end(), order.begin() + 1);
-    if (ReportFraction(form, CheckKind::StatusLine, std::array{kTerm})) return;
+    if (RefuseUnreadable(form, CheckKind::StatusLine, order)) return;
     const auto texts = ReadCheckedFields(form, CheckKind::StatusLine, order);
     VariableRateInputs in;
     in.term = LenientWhole(texts[0]);

@@ -13,8 +13,8 @@ namespace {
 using namespace zero_bond_ids;
 using K = ControlKind;
 
-ControlSpec Input(int id, const char* label, int y) {
-  return {id, K::Edit, label, {110, y, 60, 12}, kRightAligned, {10, y + 2, 95, 10}};
+ControlSpec Input(int id, const char* label, int y, unsigned kind) {
+  return {id, K::Edit, label, {110, y, 60, 12}, kRightAligned | kind, {10, y + 2, 95, 10}};
 }
 
 FormSpec MakeSpec() {
@@ -28,9 +28,9 @@ FormSpec MakeSpec() {
        {10, 5, 220, 40},
        kMultiLine,
        {}},
-      Input(kPurchasePrice, "Kauf- Ausgabekurs in %", 50),
-      Input(kRedemptionPrice, "Tilgungskurs in %", 65),
-      Input(kTerm, "Laufzeit in Jahren", 80),
+      Input(kPurchasePrice, "Kauf- Ausgabekurs in %", 50, kPercentInput),
+      Input(kRedemptionPrice, "Tilgungskurs in %", 65, kPercentInput),
+      Input(kTerm, "Laufzeit in Jahren", 80, kWholeInput),
       // Wide enough for "nicht berechenbar" as well as a yield.
       {kYield, K::Result, "Rendite in %", {110, 100, 90, 12}, kReadOnly | kBorder | kRightAligned, {10, 102, 95, 10}},
       {kMessage, K::Static, "", {10, 120, 280, 40}, kReadOnly | kMultiLine, {}},
@@ -58,7 +58,7 @@ class CZeroBondDlg : public FormLogic {
 
  private:
   static void Calculate(Form& form) {
-    if (ReportFraction(form, CheckKind::ResettingStatusLine, std::array{kTerm}, kMessage)) return;
+    if (RefuseUnreadable(form, CheckKind::ResettingStatusLine, kCheckOrder, kMessage)) return;
     const auto texts = ReadCheckedFields(form, CheckKind::ResettingStatusLine, kCheckOrder, kMessage);
     const double price = LenientDecimal(texts[0]);
     const double redemption = LenientDecimal(texts[1]);

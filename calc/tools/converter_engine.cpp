@@ -2,6 +2,7 @@
 // the converter has always used.
 #include "calc/tools/converter_engine.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -57,43 +58,21 @@ Conversion ConvertCurrency(double amount, double fromPerEuro, double toPerEuro) 
 }
 
 std::optional<double> ReadAmount(std::string_view text) {
-  std::string kept;
-  bool comma = false;
-  for (char c : text) {
-    if (IsBlank(c)) continue;
-    comma = comma || c == ',';
-    kept += c;
-  }
-  std::string plain;
-  int marks = 0, digits = 0;
-  for (char c : kept) {
-    if (comma && c == '.') continue;  // thousands grouping
-    if (c == ',' || c == '.') {
-      ++marks;
-    } else if (IsDigit(c)) {
-      ++digits;
-    } else {
-      return std::nullopt;
-    }
-    plain += c;
-  }
-  if (marks > 1 || digits == 0) return std::nullopt;
-  return ToDecimal(plain);
+  // The amount must fill the text: blanks around it, nothing else.
+  const NumberReading reading = ReadNumberText(text, NumberKind::Amount);
+  if (reading.malformed) return std::nullopt;
+  std::string_view plain = reading.converted;
+  while (!plain.empty() && IsBlank(plain.front())) plain.remove_prefix(1);
+  while (!plain.empty() && IsBlank(plain.back())) plain.remove_suffix(1);
+  if (std::none_of(plain.begin(), plain.end(), IsDigit) ||
+      !std::all_of(plain.begin(), plain.end(), [](char c) { return IsDigit(c) || c == '.'; }))
+    return std::nullopt;
+  return LenientDecimal(plain);
 }
 
 std::string GermanAmount(double value, int places) {
   const std::string shown = AmountText("%." + std::to_string(places) + "f", value);
-  if (!std::isfinite(value)) return shown;
-  const auto point = shown.find('.');
-  const std::string whole = shown.substr(0, point);
-  const std::size_t firstDigit = whole.find_first_of("0123456789");
-  std::string out = whole.substr(0, firstDigit);
-  for (std::size_t i = firstDigit; i < whole.size(); ++i) {
-    if (i > firstDigit && (whole.size() - i) % 3 == 0) out += '.';
-    out += whole[i];
-  }
-  if (point != std::string::npos) out += ',' + shown.substr(point + 1);
-  return out;
+  return std::isfinite(value) ? GermanFigures(shown) : shown;
 }
 
 }  // namespace fa3

@@ -8,6 +8,7 @@
 #include "calc/tools/converter_engine.h"
 #include "common/float_chars.h"
 #include "forms/help_pane.h"
+#include "forms/input_check.h"
 
 namespace fa3 {
 namespace {
@@ -24,7 +25,7 @@ FormSpec MakeSpec() {
   FormSpec s{"converter", "Währungsrechner", 155, 420, 300, {}};
   s.controls = {
       {0, K::Label, "Währungsrechner der Europäischen Union", {7, 7, 300, 10}, 0, {}},
-      {kAmount, K::Edit, "Betrag", {50, 22, 80, 12}, kRightAligned, {7, 24, 40, 10}},
+      {kAmount, K::Edit, "Betrag", {50, 22, 80, 12}, kRightAligned | kAmountInput, {7, 24, 40, 10}},
       {kFrom, K::DropList, "von", {50, 38, 150, 160}, 0, {7, 40, 40, 10}},
       {kTo, K::DropList, "nach", {50, 54, 150, 160}, 0, {7, 56, 40, 10}},
       {kResult, K::Result, "Ergebnis", {50, 70, 150, 12}, kReadOnly | kBorder | kRightAligned, {7, 72, 40, 10}},
@@ -95,7 +96,8 @@ class ConverterPage : public FormLogic {
         to >= static_cast<int>(rates.size())) {
       form.SetText(kResult, "");
       form.SetText(kRoute, "");
-      form.SetText(kNotice, amount ? "" : kNoAmount);
+      const bool malformed = ReadField(form, kAmount).malformed;
+      form.SetText(kNotice, amount ? "" : malformed ? NotANumberMessage("Betrag", form.Text(kAmount)) : kNoAmount);
       return;
     }
     const FixedRate& source = rates[from];

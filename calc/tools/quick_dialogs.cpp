@@ -1,6 +1,6 @@
 // The small modal dialogs of the quick calculations: example values on
-// opening, "OK" computes and keeps the dialog open. Inputs are taken as
-// typed, without checks and without turning a comma into a full stop.
+// opening, "OK" computes and keeps the dialog open. Inputs are read by the
+// kind of their field; a text that is no number is named, not computed.
 #include "calc/tools/quick_dialogs.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "calc/tools/quick_formulas.h"
 #include "common/number_text.h"
+#include "forms/input_check.h"
 
 namespace fa3 {
 namespace {
@@ -22,6 +23,7 @@ struct Input {
   int id;
   const char* label;
   const char* example;
+  unsigned kind;  // kAmountInput, kPercentInput or kWholeInput
   const char* unit = "";
 };
 
@@ -39,7 +41,7 @@ struct QuickDialogDef {
 constexpr int kRowHeight = 16;
 constexpr int kLabelX = 7, kFieldX = 120, kFieldWidth = 70, kUnitX = 195, kButtonX = 235;
 
-double Value(const Form& form, int id) { return LenientDecimal(form.Text(id)); }
+double Value(const Form& form, int id) { return LenientDecimal(ReadField(form, id).converted); }
 
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
@@ -74,7 +76,7 @@ const std::vector<QuickDialogDef>& Definitions() {
   static const std::vector<QuickDialogDef> defs = {
       {195,
        "Zinsumrechnung Jahr -> Monat",
-       {{kField1, "Jahreszins:", "12", "%"}},
+       {{kField1, "Jahreszins:", "12", kPercentInput, "%"}},
        kField2,
        "Monatszins:",
        "%6.6f",
@@ -82,7 +84,7 @@ const std::vector<QuickDialogDef>& Definitions() {
        [](const Form& f) { return MonthlyFromYearlyRate(Value(f, kField1)); }},
       {197,
        "Zinsumrechnung Jahr -> Tag",
-       {{kField1, "Jahreszins:", "12", "%"}},
+       {{kField1, "Jahreszins:", "12", kPercentInput, "%"}},
        kField2,
        "Tageszins:",
        "%6.6f",
@@ -90,7 +92,7 @@ const std::vector<QuickDialogDef>& Definitions() {
        [](const Form& f) { return DailyFromYearlyRate(Value(f, kField1)); }},
       {198,
        "Ewige Rente",
-       {{kField1, "monatl. Rente:", "1000"}, {kField2, "Jahreszins:", "7", "%"}},
+       {{kField1, "monatl. Rente:", "1000", kAmountInput}, {kField2, "Jahreszins:", "7", kPercentInput, "%"}},
        kField3,
        "Anlagekapital",
        "%0.2f",
@@ -98,7 +100,9 @@ const std::vector<QuickDialogDef>& Definitions() {
        [](const Form& f) { return PerpetualAnnuityCapital(Value(f, kField1), Value(f, kField2)); }},
       {199,
        "Rente mit Verzehr",
-       {{kField1, "monatl. Rente:", "500"}, {kField2, "Jahreszins:", "3", "%"}, {kField3, "Laufzeit:", "10", "Jahre"}},
+       {{kField1, "monatl. Rente:", "500", kAmountInput},
+        {kField2, "Jahreszins:", "3", kPercentInput, "%"},
+        {kField3, "Laufzeit:", "10", kWholeInput, "Jahre"}},
        kField4,
        "Anlagekapital:",
        "%0.2f",
@@ -106,9 +110,9 @@ const std::vector<QuickDialogDef>& Definitions() {
        [](const Form& f) { return LimitedAnnuityCapital(Value(f, kField1), Value(f, kField2), Value(f, kField3)); }},
       {200,
        "Kosten Dipositionskredit",
-       {{kField1, "Verfügungsrahmen:", "1000"},
-        {kField2, "Tage \"im\" Verfügungsrahmen:", "14"},
-        {kField3, "Kreditzins:", "11.75", "% p.a."}},
+       {{kField1, "Verfügungsrahmen:", "1000", kAmountInput},
+        {kField2, "Tage \"im\" Verfügungsrahmen:", "14", kWholeInput},
+        {kField3, "Kreditzins:", "11.75", kPercentInput, "% p.a."}},
        kField4,
        "Kosten:",
        "%0.2f",
@@ -116,7 +120,7 @@ const std::vector<QuickDialogDef>& Definitions() {
        [](const Form& f) { return OverdraftCost(Value(f, kField1), Value(f, kField2), Value(f, kField3)); }},
       {201,
        "Mieterhöhung nach Investition",
-       {{kField1, "Investsumme:", "3000"}, {kField2, "Umlage:", "11", "%"}},
+       {{kField1, "Investsumme:", "3000", kAmountInput}, {kField2, "Umlage:", "11", kPercentInput, "%"}},
        kField3,
        "Mieterhöhung:",
        "%0.2f",
@@ -125,9 +129,9 @@ const std::vector<QuickDialogDef>& Definitions() {
       {202, "Rendite aus Fonds", {}, 0, "", "", "Derzeit nicht verfügbar", nullptr},
       {203,
        "Barwert von regelmäßigen Forderungen",
-       {{kField1, "Höhe der Zahlungen:", "5000"},
-        {kField2, "Anzahl  Zahlungen:", "100"},
-        {kField3, "Zinssatz:", "3", "% p.a."}},
+       {{kField1, "Höhe der Zahlungen:", "5000", kAmountInput},
+        {kField2, "Anzahl  Zahlungen:", "100", kWholeInput},
+        {kField3, "Zinssatz:", "3", kPercentInput, "% p.a."}},
        kField4,
        "Barwert:",
        "%0.2f",
@@ -154,7 +158,7 @@ FormSpec MakeSpec(const QuickDialogDef& d) {
     if (*unit) s.controls.push_back({0, K::Label, unit, {kUnitX, y + 2, 35, 10}, 0, {}});
     y += kRowHeight;
   };
-  for (const auto& in : d.inputs) row(in.id, K::Edit, in.label, kRightAligned, in.unit);
+  for (const auto& in : d.inputs) row(in.id, K::Edit, in.label, kRightAligned | in.kind, in.unit);
   if (d.resource == 203) {
     s.controls.push_back(
         {kFrequency, K::DropList, "Zahlung:", {kFieldX, y, kFieldWidth, 60}, kTypedText, {kLabelX, y + 2, 100, 10}});
@@ -198,6 +202,12 @@ class QuickDialog : public FormLogic {
 
   void OnCommand(Form& form, int id) override {
     if (id != kOk || !def_.compute) return;
+    std::vector<int> ids;
+    for (const auto& in : def_.inputs) ids.push_back(in.id);
+    if (RefuseUnreadable(form, CheckKind::StatusLine, ids, kProblem)) {
+      form.SetText(def_.resultId, "");
+      return;
+    }
     std::string problem = def_.resource == 203 ? ListProblem(form) : std::string();
     const QuickResult r = problem.empty() ? def_.compute(form) : QuickResult{};
     if (problem.empty() && r.problem) problem = r.problem;

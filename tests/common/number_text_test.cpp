@@ -179,5 +179,119 @@ TEST(FormatResult, SameUnderGermanLocale) {
   std::setlocale(LC_ALL, "C");
 }
 
+// One reading for every face: a field's kind decides whether "180.000" is
+// grouped; a text that is no number in either form is marked.
+TEST(Reading, ByTheKindOfTheField) {
+  using enum NumberKind;
+  struct Case {
+    const char* text;
+    NumberKind kind;
+    const char* converted;  // nullptr: malformed
+    double value;
+  };
+  const Case cases[] = {
+      {"180.000", Amount, "180000", 180000},
+      {"180.000", Percent, "180.000", 180},
+      {"3.500", Percent, "3.500", 3.5},
+      {"3.500", Whole, "3.500", 3.5},
+      {"1.234.567", Amount, "1234567", 1234567},
+      {"1.234.567", Whole, "1234567", 1234567},
+      {"5.000,50", Amount, "5000.50", 5000.5},
+      {"123.456,00", Amount, "123456.00", 123456},
+      {"5 000", Amount, "5000", 5000},
+      {"5\u202F000", Amount, "5000", 5000},
+      {"5\u00A0000,25", Amount, "5000.25", 5000.25},
+      {"1 234 567", Amount, "1234567", 1234567},
+      {"0.500", Amount, "0.500", 0.5},
+      {"5.25", Amount, "5.25", 5.25},
+      {"4,5", Percent, "4.5", 4.5},
+      {"250000,50", Amount, "250000.50", 250000.5},
+      {"1234.567", Amount, "1234.567", 1234.567},
+      {"-8.500", Amount, "-8500", -8500},
+      {"2.500 Euro", Amount, "2500 Euro", 2500},
+      {"1.000e3", Amount, "1.000e3", 1000},
+      {"1e3", Amount, "1e3", 1000},
+      {"5,", Amount, "5.", 5},
+      {".5", Percent, ".5", 0.5},
+      {" 5", Amount, " 5", 5},
+      {"5 00", Amount, "5 00", 5},  // a blank that groups nothing: the forbidden-character checks see it
+      {"", Amount, "", 0},
+      {"abc", Amount, "abc", 0},
+      {"1,000.50", Amount, nullptr, 0},
+      {"1,000.50", Percent, nullptr, 0},
+      {"1.00.0", Amount, nullptr, 0},
+      {"12,34,5", Percent, nullptr, 0},
+      {"1,5,7", Whole, nullptr, 0},
+      {"1.000.", Amount, nullptr, 0},
+      {"1234.567,8", Amount, nullptr, 0},
+      {"1.000,5e3", Amount, nullptr, 0},
+      {"5..", Amount, nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    const NumberReading r = ReadNumberText(c.text, c.kind);
+    EXPECT_EQ(r.malformed, c.converted == nullptr) << c.text;
+    if (!c.converted) continue;
+    EXPECT_EQ(r.converted, c.converted) << c.text;
+    EXPECT_DOUBLE_EQ(LenientDecimal(r.converted), c.value) << c.text;
+    // Stored and read again, the converted text is the same number.
+    EXPECT_DOUBLE_EQ(LenientDecimal(ReadNumberText(r.converted, c.kind).converted), c.value) << c.text;
+  }
+}
+
+TEST(Reading, WholeUnitsTakeGermanNumbersAndRefuseFractions) {
+  constexpr auto Amount = NumberKind::Amount;
+  using enum WholeEntry;
+  struct Case {
+    const char* text;
+    NumberKind kind;
+    WholeEntry entry;
+  };
+  const Case cases[] = {
+      {"5000", Amount, Whole},
+      {"5.000", Amount, Whole},
+      {"5.000,00", Amount, Whole},
+      {"5 000", Amount, Whole},
+      {"", Amount, Whole},
+      {"10", NumberKind::Whole, Whole},
+      {"5.", Amount, Whole},
+      {"5.5", Amount, Unfinished},
+      {"5.50", Amount, Unfinished},
+      {"5.000,", Amount, Whole},
+      {"5.000,0", Amount, Whole},
+      {"1.000.", Amount, Unfinished},
+      {"5 ", Amount, Whole},
+      {",", Amount, Unfinished},
+      {"5.000,50", Amount, Fraction},
+      {"10,5", NumberKind::Whole, Fraction},
+      {"5.5", NumberKind::Whole, Fraction},
+      {"1.500,25", Amount, Fraction},
+      {"5a", Amount, NotANumber},
+      {"-5", Amount, NotANumber},
+      {"1,000.5", Amount, NotANumber},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CheckWholeEntry(c.text, c.kind), c.entry) << c.text;
+}
+
+TEST(GermanFigures, DecimalNumbersGetGroupingAndAComma) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1510.42", "1.510,42"},
+      {"184426.27", "184.426,27"},
+      {"7.01", "7,01"},
+      {"  -1234567.891", "  -1.234.567,891"},
+      {" 24.58 Jahre", " 24,58 Jahre"},
+      {"ca. 5.2500", "ca. 5,2500"},
+      {"Rate 1510.42, Rest 0.00", "Rate 1.510,42, Rest 0,00"},
+      {"250000", "250000"},
+      {"18.12.2026", "18.12.2026"},
+      {"Finaro 3.1x", "Finaro 3.1x"},
+      {"1.5e+20", "1.5e+20"},
+      {"nach 2. Jahr", "nach 2. Jahr"},
+      {"nicht berechenbar", "nicht berechenbar"},
+      {"Finaro Version 3.1", "Finaro Version 3.1"},
+      {"Jahr 3.5", "Jahr 3.5"},
+  };
+  for (const auto& [plain, german] : cases) EXPECT_EQ(GermanFigures(plain), german) << plain;
+}
+
 }  // namespace
 }  // namespace fa3

@@ -169,7 +169,8 @@ TEST_F(Desktop, EveryHelpMenuBeginsWithTheTipsItemOnce) {
   QStringList settingsItems;
   for (QAction* a : frame.menuBar()->actions()[2]->menu()->actions())
     settingsItems << (a->isSeparator() ? "-" : a->text());
-  EXPECT_EQ(settingsItems, (QStringList{"Aktive Währung festlegen", "-", "Taschenrechner", "Notepad"}));
+  EXPECT_EQ(settingsItems, (QStringList{"Aktive Währung festlegen", "Zahlen im deutschen Format anzeigen (1.510,42)",
+                                        "-", "Taschenrechner", "Notepad"}));
   const qsizetype before = watcher.titles.size();
   for (const int id : {180, 130, 143}) frame.Command(id)->trigger();
   EXPECT_EQ(watcher.titles.mid(before).size(), 3) << watcher.titles.join('|').toStdString();

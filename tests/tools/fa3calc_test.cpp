@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,22 @@ TEST_F(Fa3calcTest, CalculatesTheFirstRunExampleUnderEveryLocale) {
   }
 }
 
+// What the fields show is saved, calculated or not; the results and the
+// settings stay those of the last calculation.
+TEST_F(Fa3calcTest, TypedInputsAreSavedWithoutACalculation) {
+  const Result saved = Fa3calc("run annuity 1004=123.456,00 1006=4,5 --save x.anu --json", dir_);
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(saved.out.find("kreditbetrag"), std::string::npos);
+  const Result reopened = Fa3calc("run annuity --open x.anu --json", dir_);
+  ASSERT_EQ(reopened.status, 0) << reopened.err;
+  EXPECT_NE(reopened.out.find(R"("1004":{"label":"Kreditvolumen","text":"123456.00")"), std::string::npos);
+  EXPECT_NE(reopened.out.find(R"("1006":{"label":"Jahresnominalzins in %","text":"4.5")"), std::string::npos);
+  // Calculated, the same inputs give the same file.
+  ASSERT_EQ(Fa3calc("run annuity 1004=123.456,00 1006=4,5 press:1000 --save y.anu", dir_).status, 0);
+  const Result calculated = Fa3calc("run annuity --open y.anu --json", dir_);
+  EXPECT_NE(calculated.out.find(R"("1004":{"label":"Kreditvolumen","text":"123456.00")"), std::string::npos);
+}
+
 TEST_F(Fa3calcTest, NewDocumentSavesSevenEmptyTextsAndFilesRoundTrip) {
   ASSERT_EQ(Fa3calc("run annuity --save new.anu", dir_).status, 0);
   EXPECT_EQ(fa3::ReadWholeFile((dir_ / "new.anu").string()), std::string(7, '\0'));
@@ -84,6 +101,37 @@ TEST_F(Fa3calcTest, SettingsFileCarriesInputsAndShellKeysAcrossRuns) {
   EXPECT_NE(second.out.find(("\"1002\":{\"label\":\"\",\"text\":\"" + dir_.string() + "/htmlframes/a.htm\"")),
             std::string::npos);
   EXPECT_EQ(second.out.find("\"dir\""), std::string::npos);  // nothing written to "dir" again
+}
+
+// The German display is a way of showing: the figures read "1.510,42", while
+// the file, the settings and the export are the same as without it.
+TEST_F(Fa3calcTest, GermanDisplayChangesWhatIsShownOnly) {
+  std::map<std::string, Result> runs;
+  for (const std::string name : {"plain", "german"}) {
+    const fs::path dir = dir_ / name;
+    fs::create_directories(dir);
+    if (name == "german")
+      ASSERT_FALSE(fa3::WriteFileAtomically((dir / "s.ini").string(), "[Anzeige]\nDeutscheZahlen=1\n"));
+    runs[name] =
+        Fa3calc("run annuity --settings s.ini press:1000 press:1020 --save k.anu --export plan.csv --json", dir);
+    ASSERT_EQ(runs[name].status, 0) << runs[name].err;
+  }
+  const std::string& german = runs["german"].out;
+  EXPECT_NE(german.find(R"("1011":{"label":"Rate","text":"1.510,42")"), std::string::npos) << german.substr(0, 2000);
+  EXPECT_NE(german.find(R"("1012":{"label":"Restschuld","text":"184.426,27")"), std::string::npos);
+  EXPECT_NE(german.find(R"("1013":{"label":"Effektivverzinsung","text":"7,01")"), std::string::npos);
+  EXPECT_NE(runs["plain"].out.find(R"("text":"1510.42")"), std::string::npos);
+  for (const char* file : {"k.anu", "plan.csv"})
+    EXPECT_EQ(fa3::ReadWholeFile((dir_ / "german" / file).string()),
+              fa3::ReadWholeFile((dir_ / "plain" / file).string()))
+        << file;
+  std::string settings = *fa3::ReadWholeFile((dir_ / "german" / "s.ini").string());
+  const std::string choice = "[Anzeige]\nDeutscheZahlen=1\n\n";
+  ASSERT_NE(settings.find(choice), std::string::npos) << settings;
+  settings.erase(settings.find(choice), choice.size());
+  // The program folder is where each run started.
+  settings.replace(settings.find("german\n"), 7, "plain\n");
+  EXPECT_EQ(settings, *fa3::ReadWholeFile((dir_ / "plain" / "s.ini").string()));
 }
 
 // A damaged settings file is kept beside and the run goes on with fresh settings.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/calc_file.h"
 #include "app/document_classes.h"
 #include "app/shell_keys.h"
 #include "calc/annuity/annuity_form.h"
@@ -89,12 +90,46 @@ TEST(AnnuityForm, GroupedGermanNumbersAreReadAsMeant) {
   }
 }
 
+// Saving takes the typed inputs as they stand, without calculating: a
+// reopened file shows them, and the settings keep the last calculation's.
+TEST(AnnuityForm, TypedInputsAreSavedWithoutACalculation) {
+  Annuity a;
+  MemoryForm& f = a.Open();
+  f.Type(kVolume, "123.456,00");
+  f.Type(1006, "4,5");
+  EXPECT_TRUE(a.doc.IsModified());
+  f.Logic().BeforeSave(f);
+  EXPECT_EQ(a.doc.Text("m_strVolume"), "123456.00");
+  EXPECT_EQ(a.doc.Text("m_strNominalRate"), "4.5");
+  EXPECT_EQ(a.doc.Text("m_strTerm"), "");  // not typed: as the document held it
+  EXPECT_EQ(f.Text(kRate), "");            // nothing calculated
+  EXPECT_EQ(a.store.ReadText("annudat", "kreditbetrag"), "");
+  const auto bytes = std::get<std::string>(EncodeDocument(a.doc));
+
+  Annuity reopened;
+  ASSERT_FALSE(DecodeDocument(bytes, reopened.doc));
+  MemoryForm& g = reopened.Open();
+  EXPECT_EQ(g.Text(kVolume), "123456.00");
+  EXPECT_EQ(g.Text(1006), "4.5");
+  g.Press(kCalculate);
+  f.Press(kCalculate);
+  EXPECT_EQ(g.Text(kRate), f.Text(kRate));
+
+  // After a calculation nothing is left to take: the file is the calculation's.
+  f.Logic().BeforeSave(f);
+  EXPECT_EQ(std::get<std::string>(EncodeDocument(a.doc)), std::get<std::string>(EncodeDocument(reopened.doc)));
+}
+
 // Years with a fraction are not cut to whole years unseen: the box says so and nothing is calculated.
 TEST(AnnuityForm, TermWithAFractionIsRefusedWithAMessage) {
   Annuity a;
   MemoryForm& f = a.Open();
   f.Press(kCalculate);
+  // Typed, the field refuses the fraction at once; a file or a stored value can still bring one.
   f.Type(kTerm, "10,5");
+  EXPECT_EQ(f.Text(kTerm), "10");
+  EXPECT_NE(a.session.announcements.back().find("nur ganze Zahlen: „10,5“"), std::string::npos);
+  f.SetText(kTerm, "10,5");
   f.Press(kCalculate);
   ASSERT_EQ(a.session.messages.size(), 1u);
   EXPECT_EQ(a.session.messages[0].text,

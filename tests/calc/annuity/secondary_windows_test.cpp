@@ -526,7 +526,7 @@ TEST(AnnuityTuning, ResultsByAnnuity) {
        {Case{nullptr, "184425.74", " 24.58 Jahre", "  2.00"}, Case{"2000", "107377.13", " 15.08 Jahre", "  4.35"},
         Case{"1000", nullptr, kAnnuityNeverRepays, kAnnuityTooSmall},
         Case{"1093.75", "250000.00", kAnnuityNeverRepays, "  0.00"},
-        Case{"abc", nullptr, kAnnuityNeverRepays, kAnnuityTooSmall},
+        Case{"0", nullptr, kAnnuityNeverRepays, kAnnuityTooSmall},
         Case{"300000", kRepaidText, "  0.00 Jahre", "1434.75"}}) {
     SCOPED_TRACE(c.annuity ? c.annuity : "opened");
     Session s;

@@ -96,10 +96,14 @@ TEST(CreditType1, ReadsTheFirstCommaAndGoesOnAfterBadCharacters) {
   EXPECT_EQ(c.store.ReadText("rkredit1", "kreditbetrag"), "15000.50");
   EXPECT_EQ(f.Text(kRate), FormatResult("%6.2f", CreditType1Rate(15000.5, 5.2, 36)));
 
+  // Two commas make no number in either form: named, and nothing is calculated.
   f.Type(kVolume, "1,000,50");
   f.Press(kCalculate);
-  EXPECT_EQ(c.doc.Text("m_strCreditVolume"), "1.000,50");
-  EXPECT_EQ(f.Text(kRate), FormatResult("%6.2f", CreditType1Rate(1.0, 5.2, 36)));
+  EXPECT_EQ(f.Text(kPlausibility),
+            "Fehlerhafte Eingabe! Bitte geben Sie bei „Kreditvolumen“ eine Zahl ein, etwa 1.234,56 oder 1234.56 "
+            "(nicht „1,000,50“).");
+  EXPECT_EQ(c.doc.Text("m_strCreditVolume"), "15000.50");
+  EXPECT_EQ(f.Text(kRate), FormatResult("%6.2f", CreditType1Rate(15000.5, 5.2, 36)));
 
   f.Type(kVolume, "15000x");
   f.Press(kCalculate);

@@ -194,7 +194,8 @@ TEST(LeasingForm, FailuresStoreNothing) {
                                    {kTerm, k.term},
                                    {kLeaseRate, k.rate},
                                    {kFinalPayment, k.end}})
-      f.Type(id, text);
+      // The term field takes digits only; a negative term comes from a file.
+      id == kTerm ? f.SetText(id, text) : (void)f.Type(id, text);
     f.Press(kCalculate);
     const std::string m = f.Text(kPlausibility);
     EXPECT_EQ(m.rfind("Effektivzinsberechnung ist gescheitert\r\n", 0), 0u) << m;

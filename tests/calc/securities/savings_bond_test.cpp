@@ -26,6 +26,9 @@ struct SavingsCase {
 
 class SavingsBondCases : public ::testing::TestWithParam<SavingsCase> {};
 
+// 1e300 as the field takes it: digits only.
+const std::string kHugeAmount = "1" + std::string(300, '0');
+
 TEST_P(SavingsBondCases, YieldAndReturn) {
   const SavingsCase& c = GetParam();
   SavingsBonds s;
@@ -81,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Berechnung ungültig!\r\nAnlagebetrag = 0 oder Kapital <= 0"},
         SavingsCase{"HugeAmount",
                     1,
-                    {{kAmount, "1e300"}},
+                    {{kAmount, kHugeAmount.c_str()}},
                     "nicht berechenbar",
                     "nicht berechenbar",
                     "",

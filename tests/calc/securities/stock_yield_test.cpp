@@ -193,7 +193,8 @@ TEST(StockYieldForm, QuestionMarkLeftByATermAbove20IsATermBelowOneNextTime) {
               f.Text(kPlausibility).starts_with("Berechnung ungültig!"));
 }
 
-TEST(StockYieldForm, DividendsIgnoreTheDecimalCommaAndYearsAfterTheTerm) {
+// A dividend is an amount like any other: "2,50" is 2.5 and "1.000" a thousand.
+TEST(StockYieldForm, DividendsReadAsAmountsAndYearsAfterTheTermAreIgnored) {
   Stocks comma, point, whole, later;
   for (auto* s : {&comma, &point, &whole, &later}) {
     s->Open();
@@ -207,9 +208,9 @@ TEST(StockYieldForm, DividendsIgnoreTheDecimalCommaAndYearsAfterTheTerm) {
   later.form->Type(1039, "2");
   later.form->Type(1040, "500");
   for (auto* s : {&comma, &point, &whole, &later}) s->form->Press(kCalculate);
-  EXPECT_EQ(comma.form->Text(kYield), whole.form->Text(kYield));
-  EXPECT_EQ(comma.form->Text(kYield), "2.00");
-  EXPECT_EQ(point.form->Text(kYield), "2.50");
+  EXPECT_EQ(comma.form->Text(kYield), point.form->Text(kYield));
+  EXPECT_EQ(comma.form->Text(kYield), "2.50");
+  EXPECT_EQ(whole.form->Text(kYield), "2.00");
   EXPECT_EQ(later.form->Text(kYield), "2.00");
   EXPECT_EQ(comma.doc.Text("m_strYear1"), "2,50");
 }

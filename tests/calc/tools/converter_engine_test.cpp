@@ -59,25 +59,12 @@ TEST(ConverterEngine, ReadsAmountsAsUsersTypeThem) {
     const char* text;
     double value;  // NaN: no amount
   } cases[] = {
-      {"100", 100},
-      {"1250,50", 1250.5},
-      {"1.250,50", 1250.5},
-      {"1.234.567,8", 1234567.8},
-      {"1250.50", 1250.5},
-      {"1.250", 1.25},  // without a comma the full stop is the decimal mark
-      {" 1 250,5 ", 1250.5},
-      {",5", 0.5},
-      {"7,", 7},
-      {"", NAN},
-      {"   ", NAN},
-      {",", NAN},
-      {".", NAN},
-      {"1,2,3", NAN},
-      {"1.2.3", NAN},
-      {"-5", NAN},
-      {"1e3", NAN},
-      {"12a", NAN},
-      {"0x10", NAN},
+      {"100", 100},        {"1250,50", 1250.5}, {"1.250,50", 1250.5},  {"1.234.567,8", 1234567.8},
+      {"1250.50", 1250.5}, {"1.250", 1250},  // a point before three digits groups thousands
+      {"1.25", 1.25},      {"0.250", 0.25},     {" 1 250,5 ", 1250.5}, {",5", 0.5},
+      {"7,", 7},           {"", NAN},           {"   ", NAN},          {",", NAN},
+      {".", NAN},          {"1,2,3", NAN},      {"1.2.3", NAN},        {"1,000.50", NAN},
+      {"-5", NAN},         {"1e3", NAN},        {"12a", NAN},          {"0x10", NAN},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/accessible_name.h"
+#include "forms/input_check.h"
 #include "tests/calc/headless_calculator.h"
 
 namespace fa3 {
@@ -73,12 +74,16 @@ TEST(ConverterPage, AskForAnAmountWhenTheTextIsNone) {
   MemoryForm& f = c.session.Open(MakeConverterPage());
   f.Choose(kFrom, kFRF);
   f.Choose(kTo, kDEM);
-  for (const char* text : {"", "abc", "1,2,3", "-5"}) {
+  for (const char* text : {"", "abc", "-5"}) {
     ASSERT_TRUE(f.Type(kAmount, text));
     EXPECT_EQ(f.Text(kResult), "") << text;
     EXPECT_EQ(f.Text(kRoute), "") << text;
     EXPECT_EQ(f.Text(kNotice), kNoAmount) << text;
   }
+  // A text that is no number in either form is named.
+  ASSERT_TRUE(f.Type(kAmount, "1,2,3"));
+  EXPECT_EQ(f.Text(kResult), "");
+  EXPECT_EQ(f.Text(kNotice), NotANumberMessage("Betrag", "1,2,3"));
   ASSERT_TRUE(f.Type(kAmount, "100"));
   EXPECT_EQ(f.Text(kNotice), "");
   EXPECT_EQ(f.Text(kResult), "29,82 DEM");

@@ -182,5 +182,31 @@ TEST(QuickCalculations, ZeroRateShowsTheTextInTheDialog) {
   EXPECT_GE(line->rect.width, 250);
 }
 
+// German numbers are read as meant; a text that is no number is named and
+// gives no figure.
+TEST(QuickCalculations, ReadGermanNumbersAndNameWhatIsNone) {
+  struct Case {
+    const char* rent;
+    const char* rate;
+    const char* result;  // empty: refused
+  };
+  for (const Case& c : {Case{"1.500,00", "3,5", "514285.71"}, Case{"1.500", "3.5", "514285.71"},
+                        Case{"1500", "3,5", "514285.71"}, Case{"1,000.50", "3,5", ""}, Case{"1500", "3,5,0", ""}}) {
+    Tools t;
+    MemoryForm& d = t.OpenDialog(kPerpetualAnnuity);
+    d.Type(kField1, c.rent);
+    d.Type(kField2, c.rate);
+    d.Press(kOk);
+    EXPECT_EQ(d.Text(kField3), c.result) << c.rent << " " << c.rate;
+    if (*c.result) {
+      EXPECT_EQ(d.Text(kProblem), "") << c.rent;
+    } else {
+      EXPECT_TRUE(d.Text(kProblem).starts_with("Fehlerhafte Eingabe!")) << d.Text(kProblem);
+      const std::string named = std::string(c.rate) == "3,5,0" ? c.rate : c.rent;
+      EXPECT_NE(d.Text(kProblem).find("„" + named + "“"), std::string::npos) << d.Text(kProblem);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fa3
