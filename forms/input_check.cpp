@@ -82,10 +82,11 @@ std::string NotANumberMessage(const std::string& label, const std::string& text)
          "eine Zahl ein, etwa 1.234,56 oder 1234.56 (nicht „" + text + "“).";
 }
 
-bool RefuseUnreadable(Form& form, CheckKind kind, std::span<const int> ids, int messageField) {
+bool RefuseUnreadable(Form& form, CheckKind kind, std::span<const int> ids, int messageField,
+                      FractionRule fractions) {
   for (const int id : ids) {
     const NumberReading reading = ReadField(form, id);
-    const bool whole = KindOf(form.Table().Find(id)) == NumberKind::Whole;
+    const bool whole = fractions == FractionRule::Refuse && KindOf(form.Table().Find(id)) == NumberKind::Whole;
     if (reading.malformed)
       Refuse(form, kind, messageField, NotANumberMessage(LabelOf(form, id), form.Text(id)));
     else if (whole && HasFraction(reading))

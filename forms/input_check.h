@@ -39,7 +39,9 @@ std::vector<std::string> ReadCheckedFields(Form& form, CheckKind kind, std::span
 // either form ("1,000.50"), or a whole-number field (kWholeInput) given a
 // fraction, is named with its text in the check kind's place, and the
 // function returns true: nothing is calculated.
-bool RefuseUnreadable(Form& form, CheckKind kind, std::span<const int> ids, int messageField = kPlausibilityField);
+enum class FractionRule { Refuse, Allow };  // Allow: the calculator judges a fraction itself
+bool RefuseUnreadable(Form& form, CheckKind kind, std::span<const int> ids, int messageField = kPlausibilityField,
+                      FractionRule fractions = FractionRule::Refuse);
 
 // The message for a text in the field labelled `label` that is no number.
 std::string NotANumberMessage(const std::string& label, const std::string& text);

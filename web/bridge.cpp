@@ -322,6 +322,8 @@ class Session {
 
   std::string save(const std::string& path) {
     if (!session_ || session_->Windows().empty()) return "Kein Dokument offen.";
+    // What the fields show is saved, calculated or not.
+    TakeShownInputsIntoDocument();
     if (auto err = SaveDocumentFile(path, *doc_, &session_->Windows().front()->Table())) return *err;
     steps_.push_back(kSavedMark);
     if (AtRest()) {
@@ -360,6 +362,11 @@ class Session {
   }
 
  private:
+  void TakeShownInputsIntoDocument() {
+    MemoryForm& main = *session_->Windows().front();
+    main.Logic().BeforeSave(main);
+  }
+
   // Only the main window open and no question waiting.
   bool AtRest() {
     MemoryForm* top = session_ ? session_->Top() : nullptr;
@@ -422,6 +429,7 @@ class Session {
           continue;
         }
         if (s == kSavedMark) {
+          TakeShownInputsIntoDocument();
           doc_->SetModified(false);
           continue;
         }

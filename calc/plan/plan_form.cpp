@@ -99,27 +99,31 @@ ControlSpec PartCell(int part, int field) {
   unsigned flags = kRightAligned;
   int height = 12;
   switch (field) {
-    case kName:  // text
-      flags = 0;
+    case kName:
+      flags = kTextInput;
       break;
     case kKind:  // choice
       kind = K::DropList;
       flags = 0;
       height = 40;
       break;
-    case kTermYears:  // whole numbers
+    case kTermYears:
     case kFreeYears:
     case kFixedYears:
     case kPayoutMonth:
     case kFreeMonths:
+      flags |= kWholeInput;
       break;
-    case kAmount:  // amounts and percentages
+    case kAmount:
+    case kSpecialRepayment:
+      flags |= kAmountInput;
+      break;
     case kPayoutRate:
     case kNominalRate:
     case kRepayment:
     case kCommitmentRate:
-    case kSpecialRepayment:
     case kFollowUpRepayment:
+      flags |= kPercentInput;
       break;
     default:  // results
       kind = K::Result;
@@ -143,10 +147,10 @@ FormSpec MakeSpec() {
   s.columnName = kPartWord;
   s.controls = {
       // inputs: amounts and percentages
-      Left(kPrice, K::Edit, "Kaufpreis", 5, kRightAligned),
-      Left(kCostsPercent, K::Edit, "Kaufnebenkosten in %", 19, kRightAligned),
-      Left(kEquity, K::Edit, "Eigenkapital", 33, kRightAligned),
-      Right(kFollowUpRate, K::Edit, "Anschlusszins in % p.a.", 5, kRightAligned),
+      Left(kPrice, K::Edit, "Kaufpreis", 5, kRightAligned | kAmountInput),
+      Left(kCostsPercent, K::Edit, "Kaufnebenkosten in %", 19, kRightAligned | kPercentInput),
+      Left(kEquity, K::Edit, "Eigenkapital", 33, kRightAligned | kAmountInput),
+      Right(kFollowUpRate, K::Edit, "Anschlusszins in % p.a.", 5, kRightAligned | kPercentInput),
       // results
       Right(kNeed, K::Result, "Finanzierungsbedarf", 19, kShown),
       Right(kCurrency, K::Static, "Währung", 33, kReadOnly | kRightAligned),
@@ -396,6 +400,9 @@ class PlanForm : public CalculatorForm {
     std::vector<int> ids;
     for (const Binding& b : kBindings)
       if (!IsName(b.control)) ids.push_back(b.control);
+    // A fraction in a whole-number field makes its part implausible, named
+    // with the part, rather than stop the whole plan.
+    if (RefuseUnreadable(form, CheckKind::MessageBox, ids, kPlausibilityField, FractionRule::Allow)) return;
     const auto checked = ReadCheckedFields(form, CheckKind::MessageBox, ids);
     auto text = [&](int id) {
       for (size_t f = 0; f < ids.size(); ++f)
