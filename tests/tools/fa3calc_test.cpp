@@ -110,8 +110,9 @@ TEST_F(Fa3calcTest, GermanDisplayChangesWhatIsShownOnly) {
   for (const std::string name : {"plain", "german"}) {
     const fs::path dir = dir_ / name;
     fs::create_directories(dir);
-    if (name == "german")
+    if (name == "german") {
       ASSERT_FALSE(fa3::WriteFileAtomically((dir / "s.ini").string(), "[Anzeige]\nDeutscheZahlen=1\n"));
+    }
     runs[name] =
         Fa3calc("run annuity --settings s.ini press:1000 press:1020 --save k.anu --export plan.csv --json", dir);
     ASSERT_EQ(runs[name].status, 0) << runs[name].err;

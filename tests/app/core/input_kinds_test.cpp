@@ -83,7 +83,9 @@ TEST(InputKinds, EveryEditableFieldHasExactlyOneKind) {
       }
       EXPECT_EQ(std::popcount(kinds), 1) << key << " " << c.id << " (" << c.label << ")";
       // A digits-only field holds whole units: money or a count.
-      if (c.flags & kDigitsOnly) EXPECT_TRUE(kinds == kAmountInput || kinds == kWholeInput) << key << " " << c.id;
+      if (c.flags & kDigitsOnly) {
+        EXPECT_TRUE(kinds == kAmountInput || kinds == kWholeInput) << key << " " << c.id;
+      }
     }
 }
 
