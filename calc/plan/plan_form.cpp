@@ -175,7 +175,7 @@ FormSpec MakeSpec() {
        K::Edit,
        "Anmerkungen:",
        {kColumnX, kNotesY, kPartsRight - kColumnX, 34},
-       kMultiLine | kVScroll | kWantReturn,
+       kMultiLine | kVScroll | kWantReturn | kTextInput,
        {kLabelX, kNotesY + 2, kLabelWidth, 10}},
       {kCalculate, K::Button, "Berechnung", {kButtonX, 5, 110, 20}, kDefaultButton, {}},
       {kPrintReport, K::Button, "Kurzbericht drucken", {kButtonX, 28, 110, 20}, 0, {}},
