@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -420,10 +421,14 @@ class Session {
     };
     next_ = 0;
     messagesBefore_ = 0;
+    noticesBefore_ = 0;
     session_->runNextStep = [this]() {
       while (next_ < steps_.size()) {
         const std::string& s = steps_[next_++];
-        if (next_ == steps_.size()) messagesBefore_ = session_->messages.size();
+        if (next_ == steps_.size()) {
+          messagesBefore_ = session_->messages.size();
+          noticesBefore_ = session_->announcements.size();
+        }
         if (s.rfind(kChooseMark, 0) == 0) {
           session_->chosenFile = s.substr(sizeof kChooseMark - 1);
           continue;
@@ -491,6 +496,12 @@ class Session {
       else
         o << "null";
       o << ",\"newMessages\":" << messagesBefore_;
+      // What the window's status bar says of the last step (a refused entry, say).
+      o << ",\"notices\":[";
+      const auto& notices = session_->announcements;
+      for (size_t k = std::min(noticesBefore_, notices.size()); k < notices.size(); ++k)
+        o << (k > noticesBefore_ ? "," : "") << JsonText(notices[k]);
+      o << "]";
       o << ",\"error\":" << (lastError_ ? JsonText(*lastError_) : stepError_ ? JsonText(*stepError_) : "null");
       o << ",\"openError\":" << (openError_ ? JsonText(*openError_) : "null");
       o << ",\"settingsNotice\":" << (settingsNotice_ ? JsonText(*settingsNotice_) : "null");
@@ -516,7 +527,7 @@ class Session {
   std::unique_ptr<HeadlessSession> session_;
   std::optional<std::pair<std::string, MessageIcon>> pending_;
   std::optional<std::string> stepError_, lastError_, openError_, settingsNotice_;
-  size_t messagesBefore_ = 0;
+  size_t messagesBefore_ = 0, noticesBefore_ = 0;
   size_t next_ = 0, asked_ = 0;  // the next step to run, the answers given so far
   std::string state_;
   std::string restState_;  // the state when last nothing waited
@@ -538,7 +549,8 @@ class Session {
 // The state: fa3calc's --json (windows still open, main window first; messages,
 // document, settings, pages, opened) with each window's control table under
 // "table", and "top", "question" ({text, icon} or null), "newMessages" (index
-// of the last step's first message), "error", "openError", "settingsNotice"
+// of the last step's first message), "notices" (what the status bar says of
+// the last step), "error", "openError", "settingsNotice"
 // (text or null; set when the stored settings were damaged).
 EMSCRIPTEN_BINDINGS(fa3) {
   emscripten::function("run", &fa3::Run);

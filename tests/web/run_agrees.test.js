@@ -153,7 +153,7 @@ test('a session gives the state fa3calc --json gives for the same steps', () => 
   assert.strictEqual(state.windows[0].controls['1011'].text, '1510.42');
   // What the page reads beyond fa3calc's output: the table, names and reading order, the file dialogs.
   for (const win of state.windows) for (const key of ['table', 'names', 'order', 'columnName', 'columns']) delete win[key];
-  for (const key of ['top', 'question', 'newMessages', 'error', 'openError', 'settingsNotice', 'fileChoices', 'chosenFile'])
+  for (const key of ['top', 'question', 'newMessages', 'notices', 'error', 'openError', 'settingsNotice', 'fileChoices', 'chosenFile'])
     delete state[key];
   assert.deepStrictEqual(state, native);
   // Settings written merge into the browser's stored settings, and start the next session.

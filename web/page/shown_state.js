@@ -11,6 +11,8 @@
       if (!q) {
         calc.state = state;
         renderWindows(calc);
+        // What the desktop's status bar would say of the step: a refused entry, say.
+        document.getElementById('status-line').textContent = (state.notices || []).join(' ');
         await showNewMessages(calc, state.messages);
         if (state.pages.length < calc.seenPages) calc.seenPages = 0;
         if (state.pages.length > calc.seenPages) fa3.showReport(state.pages.slice(calc.seenPages));

@@ -572,7 +572,9 @@ test('what is typed reaches the form as typed; leaving the page with changes ask
   await idle(page);
   const controls = await page.evaluate(() => window.fa3Page.calculators[0].state.windows[0].controls);
   assert.equal(controls['1004'].text, '180.000,50');
-  assert.equal(controls['1007'].text, '10,5');
+  // A fraction where only whole years exist is refused: the field keeps what it held, the page says why.
+  assert.equal(controls['1007'].text, '10');
+  assert.match(await page.$eval('#status-line', (e) => e.textContent), /nur ganze Zahlen/);
   await typeInto(page, 'Laufzeit in Jahren', '12');
   await (await control(page, 'Berechnung')).click();
   await idle(page);
