@@ -132,3 +132,19 @@ test('damaged stored settings: the calculator opens with fresh settings and says
     session.delete();
   }
 });
+
+test('what the fields show is saved, calculated or not, and the file says what the native save says', () => {
+  const session = new mod.Session('annuity', '', '');
+  session.step(`${kVolume}=123.456,00`);
+  session.step('1006=4,5');
+  assert.strictEqual(session.save('/work/typed.anu'), '');
+  const saved = mod.FS.readFile('/work/typed.anu');
+  const reopened = new mod.Session('annuity', '', '/work/typed.anu');
+  assert.strictEqual(fieldText(reopened, kVolume), '123456.00');
+  assert.strictEqual(fieldText(reopened, 1006), '4.5');
+  const r = mod.run(['run', 'annuity', `${kVolume}=123.456,00`, '1006=4,5', '--save', '/work/native.anu']);
+  assert.strictEqual(r.status, 0, r.stderr);
+  assert.deepStrictEqual(mod.FS.readFile('/work/native.anu'), saved);
+  for (const f of ['/work/typed.anu', '/work/native.anu']) mod.FS.unlink(f);
+  for (const s of [session, reopened]) s.delete();
+});
