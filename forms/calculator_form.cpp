@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "forms/accessible_name.h"
+#include "forms/figure_display.h"
 #include "forms/help_pane.h"
+#include "forms/shared_settings.h"
 
 namespace fa3 {
 
@@ -21,8 +23,13 @@ void CalculatorForm::OnOpen(Form& form) {
 void CalculatorForm::OnCommand(Form& form, int id) {
   if (id == kCalculateButton) {
     Calculate(form);
-    // The results change where the user is not: the status bar reads them out.
-    form.Announce(Announcement(form.Table(), [&form](int field) { return form.Text(field); }));
+    // The results change where the user is not: the status bar reads them out,
+    // as the fields show them.
+    const bool german = ShowsGermanFigures(form.Settings());
+    form.Announce(Announcement(form.Table(), [&form, german](int field) {
+      const ControlSpec* c = form.Table().Find(field);
+      return c ? ShownFieldText(*c, form.Text(field), german) : form.Text(field);
+    }));
   } else if (id == setup_.printReport) {
     // The button calculates once, whatever the menu does.
     Calculate(form);

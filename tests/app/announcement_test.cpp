@@ -7,13 +7,15 @@
 #include "forms/calculator_form.h"
 #include "forms/memory_form.h"
 #include "forms/settings_store.h"
+#include "forms/shared_settings.h"
 
 namespace fa3 {
 namespace {
 
-std::string Announced(const CatalogueEntry& entry) {
+std::string Announced(const CatalogueEntry& entry, bool german = false) {
   MemorySettingsStore store;
   store.WriteText("Waehrung", "Name", "Euro");
+  if (german) store.WriteWhole(kDisplaySection, kGermanFiguresKey, 1);
   std::unique_ptr<CalcDocument> doc = NewDocument(entry);
   HeadlessSession session{store, *doc};
   MemoryForm& form = session.Open(entry.makeForm());
@@ -41,6 +43,12 @@ TEST(Announcement, BerechnungInEveryCalculatorNamesItsResultAndItsVerdict) {
     EXPECT_EQ(heard.rfind("Berechnet: ", 0), 0u) << entry.key << ": " << heard;
     EXPECT_NE(heard.find("Plausibilität "), std::string::npos) << entry.key << ": " << heard;
   }
+}
+
+// What is read out is what the fields show.
+TEST(Announcement, ReadsTheFiguresAsTheDisplayShowsThem) {
+  EXPECT_EQ(Announced(*FindByKey("annuity"), true), "Berechnet: Rate 1.510,42, Plausibilität OK");
+  EXPECT_EQ(Announced(*FindByKey("savings"), true), "Berechnet: Endkapital 7.784,20, Plausibilität OK!");
 }
 
 }  // namespace

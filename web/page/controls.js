@@ -227,7 +227,8 @@
       c.kind === 'progress' ? p.widget : p.focusable;
     if (target) target.setAttribute('aria-label', name);
     if (c.kind === 'grid') p.focusable.setAttribute('aria-label', name);
-    if (p.flowName.textContent !== name) p.flowName.textContent = name;
+    // A card's own names drop the column's part, which heads the card.
+    if (!(p.column >= 0) && p.flowName.textContent !== name) p.flowName.textContent = name;
   }
 
   // Shows window win's state of the control.
@@ -310,6 +311,7 @@
 
   fa3.FormView.prototype.update = function (win) {
     for (const p of this.placed) fa3.updateControl(this, p, win);
+    this.nameCards();
     if (this.box) this.box.querySelector('.box-heading').textContent = win.title;
   };
 })(window.fa3);

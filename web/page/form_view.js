@@ -106,7 +106,7 @@
         let card = cardOf.get(p.column);
         if (!card) {
           card = el('section', 'offer-card');
-          const heading = el('h3', 'offer-heading', `${this.columnName} ${p.column + 1}`);
+          const heading = el('h3', 'offer-heading');
           heading.id = `${this.uid}-card${p.column}`;
           card.setAttribute('aria-labelledby', heading.id);
           card.appendChild(heading);
@@ -116,6 +116,24 @@
         card.appendChild(p.wrap);
       }
       this.cards = cards;
+      this.nameCards();
+    }
+
+    // A card is headed by its column's part of the names ("Angebot 2 (Bank B)"),
+    // so that within it each field shows only its own name ("Monatsrate").
+    nameCards() {
+      if (!this.cards) return;
+      for (const card of this.surface.querySelectorAll('.offer-card')) {
+        const column = Number(card.querySelector('h3').id.replace(/^.*-card/, ''));
+        const inCard = this.placed.filter((p) => p.column === column);
+        const numbered = `${this.columnName} ${column + 1}`;
+        const part = (inCard.map((p) => fa3.columnPart(p.name, numbered)).find((t) => t) || numbered);
+        card.querySelector('h3').textContent = part;
+        for (const p of inCard) {
+          const own = p.name.endsWith(', ' + part) ? p.name.slice(0, -part.length - 2) : p.name;
+          if (p.flowName.textContent !== own) p.flowName.textContent = own;
+        }
+      }
     }
 
     // Places every control by its dialog units; the help pane takes the room beyond the form.
@@ -233,6 +251,12 @@
       if (heads) out.add(i);
     });
     return out;
+  };
+
+  // The column's part of a name: "Angebot 2 (Bank B)" of "Monatsrate, Angebot 2 (Bank B)".
+  fa3.columnPart = (name, numbered) => {
+    const at = name.lastIndexOf(numbered);
+    return at === 0 || (at > 1 && name.slice(at - 2, at) === ', ') ? name.slice(at) : '';
   };
 
   fa3.FormView = FormView;

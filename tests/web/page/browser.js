@@ -15,9 +15,11 @@ async function launch() {
     headless: true,
     protocolTimeout: 60000,
     userDataDir: profile,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
+    args: ['--headless', '--disable-gpu', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--no-first-run',
-      '--disable-dev-shm-usage'],
+      '--disable-dev-shm-usage',
+      // Chromium refuses to start as root with its sandbox; a user's run keeps it.
+      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
   });
   const close = async () => {
     await browser.close();

@@ -687,10 +687,13 @@ test('on a phone: tabs told apart with their close buttons, targets of 24 px, ea
   const cards = await page.$$eval('section.panel:not([hidden]) .offer-card', (cs) => cs.map((c) => ({
     heading: c.querySelector('h3').textContent, width: c.getBoundingClientRect().right,
     fields: [...c.querySelectorAll('input')].map((i) => i.getAttribute('aria-label')),
+    shown: [...c.querySelectorAll('.flow-name, label.caption')].filter((e) => e.offsetParent).map((e) => e.textContent),
   })));
   assert.ok(cards.length >= 2, 'one card per offer');
   for (const [k, card] of cards.entries()) {
-    assert.ok(card.heading.endsWith(String(k + 1)), card.heading);
+    // Headed by the offer's number and name; within it each field shows its own name alone.
+    assert.match(card.heading, new RegExp(`^Angebot ${k + 1}( \\(Bank .\\))?$`), card.heading);
+    assert.ok(card.shown.includes('Monatsrate') && !card.shown.some((t) => t.includes('Angebot')), card.shown.join(' | '));
     assert.ok(card.width <= 375, 'the card fits the width');
     assert.ok(card.fields.length > 0 && card.fields.every((n) => n.includes(card.heading)), card.fields.join(' | '));
   }
