@@ -211,6 +211,10 @@ test('on a phone the form flows in reading order with every control named', asyn
   const tops = await page.$$eval('section.panel:not([hidden]) .ctl', (cs) => cs
     .filter((c) => c.offsetParent).map((c) => c.getBoundingClientRect().top));
   for (let k = 1; k < tops.length; ++k) assert.ok(tops[k] >= tops[k - 1], 'controls follow one another');
+  // A field's "?" stands beside it, not on a row of its own.
+  const field = await (await control(page, 'Kreditvolumen')).boundingBox();
+  const help = await (await control(page, 'Hilfe zu Kreditvolumen')).boundingBox();
+  assert.ok(help.x >= field.x + field.width && help.y < field.y + field.height, JSON.stringify({ field, help }));
   await page.keyboard.press('Enter');
   await idle(page);
   assert.equal(await value(page, 'Rate'), '1510.42');
