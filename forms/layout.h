@@ -3,6 +3,9 @@
 // Helpers for writing a form's control table in dialog units: a column of
 // labelled fields and a column of command buttons.
 
+#include <optional>
+#include <span>
+
 #include "forms/form_table.h"
 
 namespace fa3 {
@@ -51,6 +54,14 @@ inline ControlSpec FigureAt(int id, const char* label, int labelX, int fieldX, i
           {fieldX, y, width, 12},
           kReadOnly | kBorder,
           {labelX, y + 2, fieldX - labelX - 4, 10}};
+}
+
+// Rows of like fields one below the other from firstY, 14 units apart (the
+// columns of offers or loans): the y of field's row, if it is one of them.
+inline std::optional<int> RowTop(std::span<const int> rows, int firstY, int field) {
+  for (size_t r = 0; r < rows.size(); ++r)
+    if (rows[r] == field) return firstY + 14 * static_cast<int>(r);
+  return std::nullopt;
 }
 
 }  // namespace fa3

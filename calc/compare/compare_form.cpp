@@ -16,6 +16,7 @@
 #include "forms/calculator_form.h"
 #include "forms/chart.h"
 #include "forms/input_check.h"
+#include "forms/layout.h"
 
 namespace fa3 {
 namespace {
@@ -54,11 +55,7 @@ bool IsInput(int field) {
 }
 
 int RowY(int field) {
-  for (size_t r = 0; r < std::size(kInputRows); ++r)
-    if (kInputRows[r] == field) return kInputsY + 14 * static_cast<int>(r);
-  for (size_t r = 0; r < std::size(kResultRows); ++r)
-    if (kResultRows[r] == field) return kResultsY + 14 * static_cast<int>(r);
-  return 0;
+  return RowTop(kInputRows, kInputsY, field).value_or(RowTop(kResultRows, kResultsY, field).value_or(0));
 }
 
 const char* const kOfferLabels[kOfferFieldCount] = {

@@ -19,6 +19,7 @@
 #include "forms/chart.h"
 #include "forms/column_names.h"
 #include "forms/input_check.h"
+#include "forms/layout.h"
 
 namespace fa3 {
 namespace {
@@ -85,11 +86,7 @@ const char* PartLabel(int field) {
 }
 
 int RowY(int field) {
-  for (size_t r = 0; r < std::size(kInputRows); ++r)
-    if (kInputRows[r] == field) return kInputsY + 14 * static_cast<int>(r);
-  for (size_t r = 0; r < std::size(kResultRows); ++r)
-    if (kResultRows[r] == field) return kResultsY + 14 * static_cast<int>(r);
-  return 0;
+  return RowTop(kInputRows, kInputsY, field).value_or(RowTop(kResultRows, kResultsY, field).value_or(0));
 }
 
 // The row label is drawn once, beside the first part.

@@ -62,6 +62,18 @@
     return head;
   };
 
+  // The buttons at the foot of a box, the first its default.
+  fa3.buttonRow = (captions) => {
+    const row = el('div', 'box-buttons');
+    const buttons = captions.map((caption, i) => {
+      const b = el('button', i === 0 ? 'default' : '', caption);
+      b.type = 'button';
+      row.appendChild(b);
+      return b;
+    });
+    return { row, buttons };
+  };
+
   // A message box in the page; resolves with the caption of the button pressed.
   fa3.messageBox = (text, icon, buttons, title) => new Promise((resolve) => {
     const box = el('div', 'box message');
@@ -74,17 +86,11 @@
     p.id = head.firstChild.id + '-text';
     box.setAttribute('aria-describedby', p.id);
     body.append(sign, p);
-    const row = el('div', 'box-buttons');
+    const { row, buttons: made } = fa3.buttonRow(buttons);
     const escape = buttons.includes('Abbrechen') ? 'Abbrechen' : buttons.includes('OK') ? 'OK' : null;
     let shown = null;
     const done = (answer) => { shown.close(); resolve(answer); };
-    const made = buttons.map((caption, i) => {
-      const b = el('button', i === 0 ? 'default' : '', caption);
-      b.type = 'button';
-      b.addEventListener('click', () => done(caption));
-      row.appendChild(b);
-      return b;
-    });
+    made.forEach((b, i) => b.addEventListener('click', () => done(buttons[i])));
     box.append(head, body, row);
     shown = fa3.modal(box, escape ? () => done(escape) : null);
     made[0].focus();
@@ -109,12 +115,7 @@
       list.appendChild(o);
     }
     list.selectedIndex = 0;
-    const row = el('div', 'box-buttons');
-    const ok = el('button', 'default', 'OK');
-    ok.type = 'button';
-    const cancel = el('button', '', 'Abbrechen');
-    cancel.type = 'button';
-    row.append(ok, cancel);
+    const { row, buttons: [ok, cancel] } = fa3.buttonRow(['OK', 'Abbrechen']);
     box.append(head, label, list, row);
     let shown = null;
     const done = (key) => { shown.close(); resolve(key); };

@@ -51,10 +51,7 @@
     field.readOnly = true;
     field.value = link;
     field.setAttribute('aria-label', 'Link');
-    const row = el('div', 'box-buttons');
-    const ok = el('button', 'default', 'OK');
-    ok.type = 'button';
-    row.appendChild(ok);
+    const { row, buttons: [ok] } = fa3.buttonRow(['OK']);
     box.append(head, p, field, row);
     let shown = null;
     const done = () => shown.close();
@@ -92,12 +89,7 @@
     german.type = 'checkbox';
     german.checked = fa3.germanFigures();
     label.append(german, el('span', '', 'Zahlen im deutschen Format anzeigen (1.510,42)'));
-    const row = el('div', 'box-buttons');
-    const ok = el('button', 'default', 'OK');
-    ok.type = 'button';
-    const cancel = el('button', '', 'Abbrechen');
-    cancel.type = 'button';
-    row.append(ok, cancel);
+    const { row, buttons: [ok, cancel] } = fa3.buttonRow(['OK', 'Abbrechen']);
     box.append(head, label, row);
     let shown = null;
     shown = fa3.modal(box, () => shown.close());
