@@ -91,7 +91,7 @@
     return serial(async () => {
       const calc = {
         sid: ++nextSid, key, entry, file: file || null, done: [], state: null, views: new Map(), seenMessages: [],
-        seenPages: 0, seenOpened: 0, seenChoices: 0, pendingEdits: new Map(),
+        seenPages: 0, seenOpened: 0, seenChoices: 0, pendingEdits: new Map(), stepsUnderway: 0,
       };
       let state;
       try {
@@ -134,9 +134,13 @@
     if (calc && calc.views.get(0)) calc.views.get(0).layout();
   }
 
-  const isModified = (calc) => calc.pendingEdits.size > 0 || (calc.state && calc.state.document.modified);
+  // A text still on its way, or a step not yet answered, may change the document.
+  const isModified = (calc) => calc.pendingEdits.size > 0 || calc.stepsUnderway > 0 ||
+    (calc.state && calc.state.document.modified);
 
   async function closeCalculator(calc) {
+    // A field left by pressing "Schließen" has just sent its text: the question sees it.
+    await flushEdits(calc);
     if (calc.entry.ext && isModified(calc)) {
       const answer = await fa3.messageBox(
         `Die Änderungen in „${calc.docTitle}“ wurden nicht gespeichert.\n\nMöchten Sie sie jetzt speichern?`,
@@ -199,6 +203,7 @@
 
   async function step(calc, text, again) {
     let asked = null;
+    ++calc.stepsUnderway;
     await serial(async () => {
       if (!calcs.includes(calc)) return;
       let state;
@@ -214,7 +219,7 @@
       await fa3.shown.apply(calc, state);
       await storeSettings(calc);
       if (state.error) await fa3.inform(state.error, 'stop');
-    });
+    }).finally(() => { --calc.stepsUnderway; });
     const main = calc.state && calc.state.windows[0];
     // The calculator closed its own window.
     if (main && !main.open && calcs.includes(calc)) await dropCalculator(calc);

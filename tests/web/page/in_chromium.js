@@ -322,20 +322,29 @@ test('a grid is exported to .csv and .xlsx with the bytes fa3calc --export write
 });
 
 test('closing a changed calculation asks in the page whether to save it', async ({ page }) => {
-  await openFromCatalogue(page, 'Annuitäten- hypothekendarlehen');
-  await (await control(page, 'Berechnung')).click();
-  await idle(page);
-  await page.click('#cmd-close');
-  const box = await page.waitForSelector('[role=alertdialog]', { timeout: 10000 });
-  const title = await page.$eval('#tabs button.tab', (t) => t.textContent);
-  assert.equal(await box.$eval('.message-text', (e) => e.textContent),
-    `Die Änderungen in „${title}“ wurden nicht gespeichert.\n\nMöchten Sie sie jetzt speichern?`);
-  const buttons = await box.$$eval('button', (bs) => bs.map((b) => b.textContent));
-  assert.deepEqual(buttons, ['Ja', 'Nein', 'Abbrechen']);
-  await (await box.$('::-p-text(Nein)')).click();
-  await idle(page);
-  assert.equal(await page.$$eval('#tabs button.tab', (t) => t.length), 0);
-  assert.equal(await page.$eval('#start', (e) => e.hidden), false);
+  const changes = {
+    calculated: async () => {
+      await (await control(page, 'Berechnung')).click();
+      await idle(page);
+    },
+    // "Schließen" pressed straight from the field: the text typed is a change too.
+    typed: () => typeInto(page, 'Kreditvolumen', '123'),
+  };
+  for (const [how, change] of Object.entries(changes)) {
+    await openFromCatalogue(page, 'Annuitäten- hypothekendarlehen');
+    await change();
+    await page.click('#cmd-close');
+    const box = await page.waitForSelector('[role=alertdialog]', { timeout: 10000 });
+    const title = await page.$eval('#tabs button.tab', (t) => t.textContent);
+    assert.equal(await box.$eval('.message-text', (e) => e.textContent),
+      `Die Änderungen in „${title}“ wurden nicht gespeichert.\n\nMöchten Sie sie jetzt speichern?`, how);
+    const buttons = await box.$$eval('button', (bs) => bs.map((b) => b.textContent));
+    assert.deepEqual(buttons, ['Ja', 'Nein', 'Abbrechen']);
+    await (await box.$('::-p-text(Nein)')).click();
+    await idle(page);
+    assert.equal(await page.$$eval('#tabs button.tab', (t) => t.length), 0, how);
+    assert.equal(await page.$eval('#start', (e) => e.hidden), false);
+  }
 });
 
 test('inputs are remembered across visits in the browser\'s storage', async ({ page }) => {
