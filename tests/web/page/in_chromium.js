@@ -797,7 +797,31 @@ async function axeProblems(page, where) {
   return result.violations.map((v) => `${where}: ${v.id} (${v.nodes.length}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`);
 }
 
-test('at 375 × 740 axe finds nothing on the catalogue, every form after "Berechnung", the dialogs and the report', async ({ page }) => {
+// Every window and message a button of the calculator on top opens (but for the
+// report, the file choosers and what sets the inputs back), each as axe reads it.
+async function windowProblems(page, key) {
+  const problems = [];
+  const skipped = /^(Hilfe zu |Berechnung$|Kurzbericht|Setze|Start$|Bitte wählen|Beispiel)/;
+  const names = await page.$$eval('section.panel:not([hidden]) .form button:not(:disabled)',
+    (bs) => bs.map((b) => (b.getAttribute('aria-label') || b.textContent).replace(/\s+/g, ' ').trim()));
+  const shown = '[role=alertdialog], #dialogs [role=dialog]';
+  for (const name of names.filter((n) => n && !skipped.test(n))) {
+    await (await control(page, name)).click();
+    // A message holds the page's queue until it is answered: wait for either.
+    await Promise.race([idle(page), page.waitForSelector(shown, { timeout: 10000 }).catch(() => {})]);
+    for (let open; (open = await page.$(shown));) {
+      await new Promise((r) => setTimeout(r, 100));
+      problems.push(...await axeProblems(page, `${key} › ${name}`));
+      const message = await open.evaluate((e) => e.getAttribute('role') === 'alertdialog');
+      if (message) await (await open.$('button')).click();
+      else await page.keyboard.press('Escape');
+      await Promise.race([idle(page), page.waitForSelector(shown, { timeout: 2000 }).catch(() => {})]);
+    }
+  }
+  return problems;
+}
+
+test('at 375 × 740 axe finds nothing on the catalogue, every form after "Berechnung", every window and message and the report', async ({ page }) => {
   await page.setViewport({ width: 375, height: 740 });
   const problems = [...await axeProblems(page, 'catalogue')];
   await page.click('#cmd-new');
@@ -824,13 +848,8 @@ test('at 375 × 740 axe finds nothing on the catalogue, every form after "Berech
       }
     }
     problems.push(...await axeProblems(page, key));
+    problems.push(...await windowProblems(page, key));
     if (key === 'annuity') {
-      await (await control(page, 'Zahlungsverlauf ansehen drucken')).click();
-      await page.waitForSelector('#dialogs [role=dialog]');
-      await idle(page);
-      problems.push(...await axeProblems(page, 'Zahlungsverlauf'));
-      await page.keyboard.press('Escape');
-      await idle(page);
       await (await control(page, 'Kurzbericht drucken')).click();
       await page.waitForSelector('#report:not([hidden])');
       problems.push(...await axeProblems(page, 'Kurzbericht'));
