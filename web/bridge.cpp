@@ -29,6 +29,7 @@
 #include "forms/headless_output.h"
 #include "forms/memory_form.h"
 #include "forms/settings_store.h"
+#include "forms/shared_settings.h"
 #include "forms/table_export.h"
 #include "web/stored_settings.h"
 
@@ -344,6 +345,17 @@ class Session {
     return {};
   }
 
+  // The German display of figures, as the page's "Einstellungen" chose it: read
+  // by the forms as the window's setting is, so that fields, grids, pages and
+  // the status bar show what the window and fa3calc show; never stored back.
+  std::string display(bool german) {
+    const std::pair<std::string, std::string> where{kDisplaySection, kGermanFiguresKey};
+    initial_[where] = german ? "1" : "0";
+    if (base_) base_->WriteText(where.first, where.second, initial_[where]);
+    if (session_) Describe();
+    return state_;
+  }
+
   // The stored settings with what this session wrote since it was last asked,
   // key by key, as the window's settings file takes each command's writes:
   // what other calculators wrote in between stays.
@@ -546,6 +558,7 @@ class Session {
 //   choose(path) before the step that asks for a file; save(path), exportTable(path) -> "" or a message
 //   settingsJson(storedSettings) -> the text to store: the stored one with this
 //     session's new writes merged in key by key
+//   display(german) -> state text: figures shown the German way, or not
 // The state: fa3calc's --json (windows still open, main window first; messages,
 // document, settings, pages, opened) with each window's control table under
 // "table", and "top", "question" ({text, icon} or null), "newMessages" (index
@@ -564,5 +577,6 @@ EMSCRIPTEN_BINDINGS(fa3) {
       .function("choose", &fa3::Session::choose)
       .function("save", &fa3::Session::save)
       .function("exportTable", &fa3::Session::exportTable)
-      .function("settingsJson", &fa3::Session::settingsJson);
+      .function("settingsJson", &fa3::Session::settingsJson)
+      .function("display", &fa3::Session::display);
 }

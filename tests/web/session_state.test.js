@@ -148,3 +148,20 @@ test('what the fields show is saved, calculated or not, and the file says what t
   for (const f of ['/work/typed.anu', '/work/native.anu']) mod.FS.unlink(f);
   for (const s of [session, reopened]) s.delete();
 });
+
+test('the German display is shown as fa3calc shows it with the window\'s choice, and never stored', () => {
+  const dir = w.caseFolder(mod, 'display');
+  const ini = path.join(dir, 'fa3.ini');
+  fs.writeFileSync(ini, '[Anzeige]\nDeutscheZahlen=1\n');
+  const native = JSON.parse(w.runNative(['run', 'annuity', '--settings', ini, '--json', `press:${kCalculate}`]).stdout);
+  const session = new mod.Session('annuity', '', '');
+  session.display(true);
+  const state = JSON.parse(session.step(`press:${kCalculate}`));
+  assert.deepStrictEqual(state.windows[0].controls, native.windows[0].controls);
+  assert.deepStrictEqual(state.notices, ['Berechnet: Rate 1.510,42, Plausibilität OK']);
+  assert.strictEqual(JSON.parse(session.settingsJson('')).Anzeige, undefined);
+  const plain = JSON.parse(session.display(false));
+  assert.strictEqual(plain.windows[0].controls['1011'].text, '1510.42');
+  session.delete();
+  fs.rmSync(dir, { recursive: true, force: true });
+});

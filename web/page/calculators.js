@@ -67,7 +67,7 @@
     let path = '';
     if (calc.file) path = await fa3.putFile(calc.file.name, calc.file.bytes);
     let state = JSON.parse(await fa3.engine.call('open', {
-      sid: calc.sid, key: calc.key, settings: fa3.stored(SETTINGS_KEY), path,
+      sid: calc.sid, key: calc.key, settings: fa3.stored(SETTINGS_KEY), path, german: fa3.germanFigures(),
     }));
     for (const done of calc.done) {
       if (done.choose !== undefined) {
@@ -306,9 +306,14 @@
     });
   }
 
-  // Shows every state again (the figures' format changed).
+  // The figures' format changed: each session shows its figures anew.
   function redraw() {
-    for (const calc of calcs) if (calc.state) fa3.shown.render(calc);
+    return serial(async () => {
+      for (const calc of calcs) {
+        calc.state = JSON.parse(await fa3.engine.call('display', { sid: calc.sid, german: fa3.germanFigures() }));
+        fa3.shown.render(calc);
+      }
+    });
   }
 
   // "Abbrechen": the worker and the calculation in it go; a fresh one takes up

@@ -27,7 +27,7 @@
   }
 
   function fillGrid(table, rows) {
-    const signature = JSON.stringify(rows) + fa3.germanFigures();
+    const signature = JSON.stringify(rows);
     if (table.dataset.sig === signature) return;
     table.dataset.sig = signature;
     table.textContent = '';
@@ -44,7 +44,7 @@
     const body = el('tbody');
     for (let r = 1; r < rows.length; ++r) {
       const tr = el('tr');
-      for (const cell of rows[r]) tr.appendChild(el('td', /^-?[0-9.,]+( ?%)?$/.test(cell) ? 'num' : '', fa3.shownFigure(cell)));
+      for (const cell of rows[r]) tr.appendChild(el('td', /^-?[0-9.,]+( ?%)?$/.test(cell) ? 'num' : '', cell));
       body.appendChild(tr);
     }
     table.append(head, body);
@@ -245,8 +245,8 @@
       case 'result': {
         if (w.tagName !== 'INPUT' && w.tagName !== 'TEXTAREA') break;
         const readOnly = c.kind !== 'edit' || s.readonly || c.flags.readOnly;
-        // A result is shown as the user chose; what the user is typing stays until it has reached the form.
-        const text = readOnly ? fa3.shownFigure(fa3.shownPath(s.text)) : s.text;
+        // What the user is typing stays until it has reached the form.
+        const text = readOnly ? fa3.shownPath(s.text) : s.text;
         if (!pending && w.value !== text) w.value = text;
         if (c.kind === 'edit') {
           w.readOnly = readOnly;

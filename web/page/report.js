@@ -33,7 +33,7 @@
         t.setAttribute('fill', op.color);
         t.setAttribute('xml:space', 'preserve');
         t.style.whiteSpace = 'pre';
-        t.textContent = fa3.shownFigure(op.text);
+        t.textContent = op.text;
         svg.appendChild(t);
       }
     }
@@ -71,7 +71,7 @@
       let line = '';
       for (const op of r.ops) {
         const column = Math.round((op.x - left) / (Math.abs(op.height) * 0.6));
-        line += ' '.repeat(Math.max(column - line.length, line ? 1 : 0)) + fa3.shownFigure(op.text);
+        line += ' '.repeat(Math.max(column - line.length, line ? 1 : 0)) + op.text;
       }
       out.push(line.replace(/\s+$/, ''));
     });
@@ -80,7 +80,7 @@
 
   // What a form paints on a control, over it.
   fa3.drawOps = (p, ops, size) => {
-    const sig = JSON.stringify(ops) + fa3.germanFigures();
+    const sig = JSON.stringify(ops);
     if (p.opsSig === sig) return;
     p.opsSig = sig;
     if (p.svg) p.svg.remove();

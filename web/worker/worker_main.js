@@ -39,7 +39,7 @@
       try {
         const s = new mod.Session(r.key, r.settings, r.path || '');
         sessions.set(r.sid, s);
-        return s.state();
+        return r.german ? s.display(true) : s.state();
       } finally {
         if (r.path) try { mod.FS.unlink(WORK + '/' + r.path); } catch (e) { /* gone already */ }
       }
@@ -49,6 +49,7 @@
     answer: (r) => session(r.sid).answer(r.yes),
     choose: (r) => session(r.sid).choose(r.path),
     settings: (r) => session(r.sid).settingsJson(r.stored),
+    display: (r) => session(r.sid).display(r.german),
     close: (r) => {
       const s = sessions.get(r.sid);
       if (s) s.delete();

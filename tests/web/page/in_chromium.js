@@ -545,17 +545,41 @@ test('"Link teilen" carries the form and its inputs in the #fragment; the link o
   assert.equal(await value(page, 'Rate'), expected.controls['1011'].text);
 });
 
-test('German figures, if chosen: results read 1.510,42, the saved file stays byte for byte', async ({ page, downloads }) => {
+test('German figures, if chosen: shown as the window shows them, the saved file stays byte for byte', async ({ page, downloads }) => {
+  // Chosen while a calculation is open: it shows its figures anew at once.
+  await openFromCatalogue(page, 'Annuitäten- hypothekendarlehen');
+  await page.keyboard.press('Enter');
+  await idle(page);
+  assert.equal(await value(page, 'Rate'), '1510.42');
   await page.click('#cmd-settings');
   const box = await page.waitForSelector('#dialogs [role=dialog]');
   await (await box.waitForSelector(aria('Zahlen im deutschen Format anzeigen (1.510,42)'))).click();
   await (await box.$('::-p-text(OK)')).click();
-  await openFromCatalogue(page, 'Annuitäten- hypothekendarlehen');
-  await page.keyboard.press('Enter');
   await idle(page);
   const expect = { Rate: '1.510,42', Restschuld: '184.426,27', Effektivverzinsung: '7,01' };
   for (const [name, figure] of Object.entries(expect)) assert.equal(await value(page, name), figure, name);
   assert.equal(await value(page, 'Kreditvolumen'), '250000', 'inputs stay as typed');
+  // The status line, the report and the schedule as fa3calc shows them with the window's choice.
+  const settings = path.join(downloads, 'de.ini');
+  fs.writeFileSync(settings, '[Anzeige]\nDeutscheZahlen=1\n');
+  const german = JSON.parse(native(['run', 'annuity', '--settings', settings, '--json', '--page', '4488x6543',
+    'press:1000', 'press:1021', 'press:1020']).out);
+  fs.rmSync(settings);
+  await (await control(page, 'Berechnung')).click();
+  await idle(page);
+  assert.equal(await page.$eval('#status-line', (e) => e.textContent), 'Berechnet: Rate 1.510,42, Plausibilität OK');
+  await (await control(page, 'Kurzbericht drucken')).click();
+  await page.waitForSelector('#report:not([hidden]) .report-page svg', { timeout: 10000 });
+  const texts = await page.$$eval('#report .report-page svg text', (ts) => ts.map((t) => t.textContent));
+  assert.deepEqual(texts, german.pages[0].filter((op) => op.op === 'text').map((op) => op.text));
+  await page.keyboard.press('Escape');
+  await (await control(page, 'Zahlungsverlauf ansehen drucken')).click();
+  const schedule = await page.waitForSelector('#dialogs [role=dialog] table');
+  const cells = await schedule.$$eval('tbody tr:nth-child(2) td', (tds) => tds.map((td) => td.textContent));
+  assert.deepEqual(cells, Object.values(german.windows[1].grids)[0][2]);
+  assert.ok(cells.some((c) => /^\d{1,3}(\.\d{3})*,\d\d$/.test(c)), cells.join(' | '));
+  await page.keyboard.press('Escape');
+  await idle(page);
   await (await page.$('#cmd-save')).click();
   await idle(page);
   let file;
