@@ -128,7 +128,10 @@ std::optional<std::string> Classify(const std::vector<std::string_view>& groups,
     if (seps[k].kind == ',' || seps[k].kind != seps[0].kind || groups[k + 1].size() != 3) return std::nullopt;
     out += groups[k + 1];
   }
-  if (fraction) out += "." + std::string(groups.back());
+  if (fraction) {
+    out += '.';
+    out += groups.back();
+  }
   return out;
 }
 

@@ -53,5 +53,8 @@ class Fa3calcInFolder : public ::testing::Test {
 
 // How fa3calc --json begins a control: "1008":{"label":"...","text":"..."
 inline std::string JsonControl(int id, const std::string& label, const std::string& text) {
-  return "\"" + std::to_string(id) + "\":{\"label\":\"" + label + "\",\"text\":\"" + text + "\"";
+  // Appended piece by piece: GCC 12 at -O3 misreads "literal" + std::string as an overlapping copy.
+  std::string out = "\"";
+  out.append(std::to_string(id)).append("\":{\"label\":\"").append(label).append("\",\"text\":\"").append(text);
+  return out.append("\"");
 }
