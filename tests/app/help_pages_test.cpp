@@ -34,11 +34,11 @@ std::string Read(const fs::path& p) {
 TEST(HelpPages, EveryPageOfTheTableIsShipped) {
   const fs::path res = fs::path(FA3_SOURCE_DIR) / "res";
   const std::string qrc = Read(res / "fa3.qrc");
-  for (const char* page : {"\\htmlframes\\a.htm", "\\htmlframes\\b.htm", "\\htmlframes\\c.htm", "\\htmlframes\\d.htm",
-                           "\\htmlframes\\e.htm", "\\htmlframes\\f.htm", "\\htmlframes\\g.htm", "\\htmlframes\\h.htm",
-                           "\\htmlframes\\i.htm", "\\htmlframes\\k.htm", "\\htmlframes\\l.htm",
-                           "\\htmlframes\\euro.htm", "\\htmlframes\\vergleich.htm",
-                           "\\htmlframes\\finanzierungsplan.htm"}) {
+  for (const char* page :
+       {"\\htmlframes\\a.htm", "\\htmlframes\\b.htm", "\\htmlframes\\c.htm", "\\htmlframes\\d.htm",
+        "\\htmlframes\\e.htm", "\\htmlframes\\f.htm", "\\htmlframes\\g.htm", "\\htmlframes\\h.htm",
+        "\\htmlframes\\i.htm", "\\htmlframes\\k.htm", "\\htmlframes\\l.htm", "\\htmlframes\\euro.htm",
+        "\\htmlframes\\vergleich.htm", "\\htmlframes\\finanzierungsplan.htm"}) {
     const std::string path = HelpPagePath(res.string(), page);
     const std::string html = Read(path);
     EXPECT_NE(html.find("<h1>"), std::string::npos) << path;
@@ -144,6 +144,10 @@ TEST(HelpPages, EachCalculatorStatesTheConventionsAFigureCanDifferBy) {
        {"nach der geltenden Preisangabenverordnung", "(1 + r) −t/12", "nach Monat 12 · y im Jahr y",
         "kaufmännisch auf zwei Stellen gerundet", "um weniger als einen halben Cent",
         "dieselben Gesamtkosten, erhält das weiter links stehende"}},
+      {"\\htmlframes\\finanzierungsplan.htm",
+       {"am Ende ihres Monats fällig", "direkt nach der Rate des Monats 12, 24, 36",
+        "Preisangabenverordnung in ihrer heutigen Fassung", "(1 + Zins) hoch (−Monate / 12)",
+        "um weniger als einen halben Cent"}},
   };
   for (const auto& [page, phrases] : pages) {
     const std::string text = PageText(Read(HelpPagePath(res.string(), page)));
