@@ -300,6 +300,29 @@ test('"Öffnen" reads a calculation file from the disk; a damaged one gets the d
   fs.rmSync(dir, { recursive: true, force: true });
 });
 
+test('a financing plan and a comparison opened from the disk save the bytes fa3calc writes for them', async ({ page, downloads }) => {
+  const fixtures = path.resolve(__dirname, '../../fixtures/calc_files');
+  for (const [name, form] of [['beispiel.fpl', 'plan'], ['beispiel.vgl', 'compare']]) {
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#cmd-open')]);
+    await chooser.accept([path.join(fixtures, name)]);
+    await page.waitForFunction((n) => [...document.querySelectorAll('#tabs button.tab')].some((t) => t.textContent === n),
+      { timeout: 20000 }, name);
+    await idle(page);
+    await (await page.$('#cmd-save')).click();
+    await idle(page);
+    let file;
+    for (let k = 0; k < 100 && !file; ++k) {
+      file = fs.readdirSync(downloads).find((f) => f === name);
+      if (!file) await new Promise((r) => setTimeout(r, 100));
+    }
+    assert.ok(file, name + ' downloaded');
+    const expected = native(['run', form, '--open', path.join(fixtures, name), '--save', 'x' + path.extname(name)],
+      'x' + path.extname(name)).bytes;
+    assert.ok(fs.readFileSync(path.join(downloads, file)).equals(expected), name);
+    assert.ok(expected.equals(fs.readFileSync(path.join(fixtures, name))), name + ' reopens and saves as it was');
+  }
+});
+
 test('a grid is exported to .csv and .xlsx with the bytes fa3calc --export writes', async ({ page, downloads }) => {
   await openFromCatalogue(page, 'Annuitäten- hypothekendarlehen');
   await (await control(page, 'Berechnung')).click();
