@@ -32,10 +32,10 @@ constexpr const char* kPartWord = "Baustein";
 
 // Dialog units: row labels left, then one column per part.
 constexpr int kLabelX = 5;
-constexpr int kLabelWidth = 110;  // room for "Bereitstellungszinsfreie Monate"
+constexpr int kLabelWidth = 122;  // room for "Bereitstellungszins in % pro Monat"
 constexpr int kColumnX = kLabelX + kLabelWidth + 5;
-constexpr int kColumnStep = 73;
-constexpr int kColumnWidth = 70;
+constexpr int kColumnStep = 83;
+constexpr int kColumnWidth = 80;  // room for "Annuitätendarlehen" in its list
 constexpr int kPartsRight = kColumnX + 3 * kColumnStep + kColumnWidth;
 constexpr int kButtonX = kPartsRight + 3;
 constexpr int kHelpX = kButtonX + 206;
