@@ -31,6 +31,16 @@ function native(argv, file) {
   return { out, bytes };
 }
 
+// The name of the first file in the downloads folder that ends with `ending`, once it is there (10 s at most).
+async function downloaded(downloads, ending) {
+  for (let k = 0; k < 100; ++k) {
+    const file = fs.readdirSync(downloads).find((f) => f.endsWith(ending));
+    if (file) return file;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  return undefined;
+}
+
 const aria = (name) => `::-p-aria(${JSON.stringify(name).slice(1, -1).replace(/[()]/g, '\\$&')})`;
 
 // A control of the calculator on top, found by its accessible name (as Chromium's
@@ -134,11 +144,7 @@ test('"Speichern" downloads the bytes fa3calc --save writes for the same inputs'
   await idle(page);
   await (await page.$('#cmd-save')).click();
   await idle(page);
-  let file;
-  for (let k = 0; k < 100 && !file; ++k) {
-    file = fs.readdirSync(downloads).find((f) => f.endsWith('.anu'));
-    if (!file) await new Promise((r) => setTimeout(r, 100));
-  }
+  const file = await downloaded(downloads, '.anu');
   assert.ok(file, 'a file was downloaded');
   const saved = fs.readFileSync(path.join(downloads, file));
   const expected = native(['run', 'annuity', '1004=180000', 'press:1000', '--save', 'x.anu'], 'x.anu').bytes;
@@ -310,11 +316,7 @@ test('a financing plan and a comparison opened from the disk save the bytes fa3c
     await idle(page);
     await (await page.$('#cmd-save')).click();
     await idle(page);
-    let file;
-    for (let k = 0; k < 100 && !file; ++k) {
-      file = fs.readdirSync(downloads).find((f) => f === name);
-      if (!file) await new Promise((r) => setTimeout(r, 100));
-    }
+    const file = await downloaded(downloads, name);
     assert.ok(file, name + ' downloaded');
     const expected = native(['run', form, '--open', path.join(fixtures, name), '--save', 'x' + path.extname(name)],
       'x' + path.extname(name)).bytes;
@@ -331,11 +333,7 @@ test('a grid is exported to .csv and .xlsx with the bytes fa3calc --export write
   for (const [caption, ext] of [['Tabelle exportieren (CSV)', '.csv'], ['Tabelle exportieren (Excel)', '.xlsx']]) {
     await (await dialog.waitForSelector(aria(caption))).click();
     await idle(page);
-    let file;
-    for (let k = 0; k < 100 && !file; ++k) {
-      file = fs.readdirSync(downloads).find((f) => f.endsWith(ext));
-      if (!file) await new Promise((r) => setTimeout(r, 100));
-    }
+    const file = await downloaded(downloads, ext);
     assert.ok(file, ext + ' downloaded');
     const expected = native(['run', 'annuity', 'press:1000', 'press:1020', '--export', 'x' + ext], 'x' + ext).bytes;
     const got = fs.readFileSync(path.join(downloads, file));
@@ -605,11 +603,7 @@ test('German figures, if chosen: shown as the window shows them, the saved file 
   await idle(page);
   await (await page.$('#cmd-save')).click();
   await idle(page);
-  let file;
-  for (let k = 0; k < 100 && !file; ++k) {
-    file = fs.readdirSync(downloads).find((f) => f.endsWith('.anu'));
-    if (!file) await new Promise((r) => setTimeout(r, 100));
-  }
+  const file = await downloaded(downloads, '.anu');
   assert.ok(file, 'a file was downloaded');
   const expected = native(['run', 'annuity', 'press:1000', '--save', 'x.anu'], 'x.anu').bytes;
   assert.ok(fs.readFileSync(path.join(downloads, file)).equals(expected), 'the bytes of fa3calc --save');
@@ -668,11 +662,7 @@ test('"Daten zu Excel" hands the table over as a download', async ({ page, downl
   const dialog = await page.waitForSelector('#dialogs [role=dialog]', { timeout: 10000 });
   await (await dialog.waitForSelector(aria('Daten zu Excel'))).click();
   await idle(page);
-  let file;
-  for (let k = 0; k < 100 && !file; ++k) {
-    file = fs.readdirSync(downloads).find((f) => f.endsWith('.csv'));
-    if (!file) await new Promise((r) => setTimeout(r, 100));
-  }
+  const file = await downloaded(downloads, '.csv');
   assert.equal(file, 'Zahlungsverlauf.csv');
   const text = fs.readFileSync(path.join(downloads, file), 'latin1');
   assert.ok(text.startsWith('Ende Monat;Restschuld;Tilgung;Zinsen;Annuität'), text.slice(0, 80));
