@@ -7,18 +7,10 @@
 #include "calc/compare/compare_engine.h"
 #include "common/annuity_formulas.h"
 #include "common/number_text.h"
+#include "tests/calc/compare/offer_fixture.h"
 
 namespace fa3 {
 namespace {
-
-Offer MakeOffer(double payout, double nominal, double repayment, int years) {
-  Offer o;
-  o.payoutRate = payout;
-  o.nominalRate = nominal;
-  o.repayment = repayment;
-  o.fixedYears = years;
-  return o;
-}
 
 CompareInputs FirstRun(double followUpRate) {
   CompareInputs in;

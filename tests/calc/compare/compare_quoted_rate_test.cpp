@@ -8,18 +8,10 @@
 #include "calc/compare/compare_engine.h"
 #include "common/price_indication_rate.h"
 #include "tests/calc/compare/compare_reference.h"
+#include "tests/calc/compare/offer_fixture.h"
 
 namespace fa3 {
 namespace {
-
-Offer MakeOffer(double payout, double nominal, double repayment, int years) {
-  Offer o;
-  o.payoutRate = payout;
-  o.nominalRate = nominal;
-  o.repayment = repayment;
-  o.fixedYears = years;
-  return o;
-}
 
 OfferOutcome OneOffer(double volume, const Offer& offer) {
   CompareInputs in;
