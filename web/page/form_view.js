@@ -106,6 +106,7 @@
         let card = cardOf.get(p.column);
         if (!card) {
           card = el('section', 'offer-card');
+          card.dataset.column = p.column;
           const heading = el('h3', 'offer-heading');
           heading.id = `${this.uid}-card${p.column}`;
           card.setAttribute('aria-labelledby', heading.id);
@@ -124,7 +125,7 @@
     nameCards() {
       if (!this.cards) return;
       for (const card of this.surface.querySelectorAll('.offer-card')) {
-        const column = Number(card.querySelector('h3').id.replace(/^.*-card/, ''));
+        const column = Number(card.dataset.column);
         const inCard = this.placed.filter((p) => p.column === column);
         const numbered = `${this.columnName} ${column + 1}`;
         const part = (inCard.map((p) => fa3.columnPart(p.name, numbered)).find((t) => t) || numbered);
