@@ -149,6 +149,19 @@ std::string AccessibleName(const FormSpec& table, const ControlSpec& control, co
   return BaseName(table, control);
 }
 
+std::string ColumnHeading(const FormSpec& table, int column, const ShownText& shown) {
+  for (const ControlSpec& c : table.controls)
+    if (ColumnOf(table, c) == column) return ColumnPart(table, c, column, shown);
+  return {};
+}
+
+std::string NameInColumn(const FormSpec& table, const ControlSpec& control, const ShownText& shown) {
+  const int column = ColumnOf(table, control);
+  if (column < 0) return AccessibleName(table, control, shown);
+  const std::string own = PlainCaption(control.label);
+  return own.empty() ? ColumnPart(table, control, column, shown) : own;
+}
+
 std::string Announcement(const FormSpec& table, const ShownText& shown) {
   std::vector<const ControlSpec*> read;
   for (const ControlSpec& c : table.controls)

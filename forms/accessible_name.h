@@ -23,6 +23,12 @@ using ShownText = std::function<std::string(int id)>;
 // its form.
 std::string AccessibleName(const FormSpec& table, const ControlSpec& control, const ShownText& shown = {});
 
+// Where a form's columns each stand alone (an offer's card on a narrow
+// screen): what heads column `column` ("Angebot 2 (Bank B)"), and a control's
+// name under that heading ("Monatsrate"; the heading where it has no caption).
+std::string ColumnHeading(const FormSpec& table, int column, const ShownText& shown = {});
+std::string NameInColumn(const FormSpec& table, const ControlSpec& control, const ShownText& shown = {});
+
 // What a screen reader reads out after "Berechnung": "Berechnet: Rate
 // 1510.42, Plausibilität OK". The results a table marks kAnnounced (those
 // that show a text), else its first result, then the plausibility field.

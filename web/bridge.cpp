@@ -196,7 +196,9 @@ void TableJson(std::ostream& out, MemoryForm& w) {
 
 // What a reader hears for each control, in the order a reader meets them
 // (the same names and order as the desktop's), both by the controls' places
-// in the table: ,"names":["…",…],"order":[index,…],"columnName":"…","columns":[…].
+// in the table: ,"names":["…",…],"order":[index,…],"columnName":"…","columns":[…],
+// and where the form stands in columns what heads each column and each
+// control's name under that heading: ,"columnHeadings":[…],"namesInColumn":[…].
 void AccessJson(std::ostream& out, MemoryForm& w) {
   const FormSpec& t = w.Table();
   const ShownText shown = [&w](int id) { return w.State(id).text; };
@@ -215,8 +217,19 @@ void AccessJson(std::ostream& out, MemoryForm& w) {
   // Where a form stands in columns (one per offer): each control's column, -1 for none.
   out << "],\"columnName\":" << JsonText(t.columnName) << ",\"columns\":[";
   first = true;
+  int columns = 0;
   for (const auto& c : t.controls) {
-    out << (first ? "" : ",") << (t.columnName.empty() ? -1 : ColumnOf(t, c));
+    const int column = t.columnName.empty() ? -1 : ColumnOf(t, c);
+    columns = std::max(columns, column + 1);
+    out << (first ? "" : ",") << column;
+    first = false;
+  }
+  out << "],\"columnHeadings\":[";
+  for (int k = 0; k < columns; ++k) out << (k ? "," : "") << JsonText(ColumnHeading(t, k, shown));
+  out << "],\"namesInColumn\":[";
+  first = true;
+  for (const auto& c : t.controls) {
+    out << (first ? "" : ",") << JsonText(columns ? NameInColumn(t, c, shown) : std::string());
     first = false;
   }
   out << "]";

@@ -80,6 +80,24 @@ TEST(AccessibleName, ControlsInColumnsNameTheirColumn) {
   EXPECT_EQ(NameOf(plain, 1125), "Monatsrate");
 }
 
+// Where each column stands alone, it is headed by its part of the names and
+// its controls keep the rest: together they say what the reader hears.
+TEST(AccessibleName, AColumnStandingAloneIsHeadedByItsPartOfTheNames) {
+  const FormSpec form = Offers();
+  const std::map<int, std::string> texts = {{1100, "Bank A"}, {1120, " "}};
+  const ShownText shown = [&](int id) { return texts.count(id) ? texts.at(id) : std::string(); };
+  EXPECT_EQ(ColumnHeading(form, 0, shown), "Angebot 1 (Bank A)");
+  EXPECT_EQ(ColumnHeading(form, 1, shown), "Angebot 2");
+  for (const int id : {1100, 1106, 1125, 1132}) {
+    const ControlSpec& c = *form.Find(id);
+    const std::string heading = ColumnHeading(form, ColumnOf(form, c), shown);
+    const std::string own = NameInColumn(form, c, shown);
+    EXPECT_EQ(AccessibleName(form, c, shown), own == heading ? heading : own + ", " + heading) << id;
+  }
+  EXPECT_EQ(NameInColumn(form, *form.Find(1125), shown), "Monatsrate");
+  EXPECT_EQ(NameInColumn(form, *form.Find(1004), shown), "Kreditvolumen");
+}
+
 TEST(ReadingOrder, ColumnsOfLikeControlsAreReadColumnByColumn) {
   const FormSpec form = Offers();
   std::vector<int> ids;

@@ -152,7 +152,7 @@ test('a session gives the state fa3calc --json gives for the same steps', () => 
   const native = JSON.parse(w.runNative(['run', 'annuity', '--json', ...steps]).stdout);
   assert.strictEqual(state.windows[0].controls['1011'].text, '1510.42');
   // What the page reads beyond fa3calc's output: the table, names and reading order, the file dialogs.
-  for (const win of state.windows) for (const key of ['table', 'names', 'order', 'columnName', 'columns']) delete win[key];
+  for (const win of state.windows) for (const key of ['table', 'names', 'order', 'columnName', 'columns', 'columnHeadings', 'namesInColumn']) delete win[key];
   for (const key of ['top', 'question', 'newMessages', 'notices', 'error', 'openError', 'settingsNotice', 'fileChoices', 'chosenFile'])
     delete state[key];
   assert.deepStrictEqual(state, native);

@@ -310,6 +310,7 @@
   };
 
   fa3.FormView.prototype.update = function (win) {
+    this.win = win;
     for (const p of this.placed) fa3.updateControl(this, p, win);
     this.nameCards();
     if (this.box) this.box.querySelector('.box-heading').textContent = win.title;

@@ -82,6 +82,7 @@
     }
 
     build(win) {
+      this.win = win;
       const table = this.table;
       const rowLabels = fa3.rowLabels(table, win.columns);
       for (const index of win.order) {
@@ -92,7 +93,6 @@
         this.placed.push(placed);
         if (!this.byId.has(c.id)) this.byId.set(c.id, placed);
       }
-      this.columnName = win.columnName;
       this.arrange(false);
     }
 
@@ -120,20 +120,19 @@
       this.nameCards();
     }
 
-    // A card is headed by its column's part of the names ("Angebot 2 (Bank B)"),
-    // so that within it each field shows only its own name ("Monatsrate").
+    // A card is headed as the module heads its column ("Angebot 2 (Bank B)"),
+    // and within it each field shows its name under that heading ("Monatsrate").
     nameCards() {
-      if (!this.cards) return;
+      const win = this.win;
+      if (!this.cards || !win) return;
       for (const card of this.surface.querySelectorAll('.offer-card')) {
-        const column = Number(card.dataset.column);
-        const inCard = this.placed.filter((p) => p.column === column);
-        const numbered = `${this.columnName} ${column + 1}`;
-        const part = (inCard.map((p) => fa3.columnPart(p.name, numbered)).find((t) => t) || numbered);
-        card.querySelector('h3').textContent = part;
-        for (const p of inCard) {
-          const own = p.name.endsWith(', ' + part) ? p.name.slice(0, -part.length - 2) : p.name;
-          if (p.flowName.textContent !== own) p.flowName.textContent = own;
-        }
+        const heading = card.querySelector('h3');
+        const text = win.columnHeadings[Number(card.dataset.column)];
+        if (heading.textContent !== text) heading.textContent = text;
+      }
+      for (const p of this.placed) {
+        const own = win.namesInColumn[p.index];
+        if (p.column >= 0 && p.flowName.textContent !== own) p.flowName.textContent = own;
       }
     }
 
@@ -252,12 +251,6 @@
       if (heads) out.add(i);
     });
     return out;
-  };
-
-  // The column's part of a name: "Angebot 2 (Bank B)" of "Monatsrate, Angebot 2 (Bank B)".
-  fa3.columnPart = (name, numbered) => {
-    const at = name.lastIndexOf(numbered);
-    return at === 0 || (at > 1 && name.slice(at - 2, at) === ', ') ? name.slice(at) : '';
   };
 
   fa3.FormView = FormView;
